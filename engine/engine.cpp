@@ -1,0 +1,1 @@
+// Engine translation unit anchor; the engine sources sit beside it.

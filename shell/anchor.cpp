@@ -1,0 +1,1 @@
+// Game translation unit anchor; the table screen components sit beside it.
