@@ -1,1 +1,103 @@
-int main() { return 0; }
+// fourseat: the game's program. Opens the window at the table, or runs headless on the
+// simulated clock for tests, tools and screenshots.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/log.h"
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/kv_store.h"
+#include "engine/video.h"
+#include "platform/paths.h"
+#include "platform/system_language.h"
+#include "shell/table_scene.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::optional<uint64_t> seed;
+  std::optional<double> seconds;
+  std::string screenshot;
+  std::string data;
+};
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "fourseat: %s (see fourseat --help)\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  CLI::App cli{"fourseat: a trick-taking card game for one player and three computer seats"};
+  cli.add_flag("--headless", opt.headless, "no window: dummy video and audio, simulated clock");
+  cli.add_option("--seed", opt.seed, "seed of the one random source (default: from the time)");
+  cli.add_option("--seconds", opt.seconds, "run this many seconds of game time, then quit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", opt.screenshot, "write the last frame as PNG before quitting");
+  cli.add_option("--data", opt.data, "folder of the stored settings (default: the user's data folder)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
+  }
+  if (!opt.screenshot.empty() && std::filesystem::path(opt.screenshot).extension() != ".png")
+    return UsageError("--screenshot takes a file name ending in .png");
+
+  std::string error;
+  std::optional<std::filesystem::path> dataOverride;
+  if (!opt.data.empty()) dataOverride = std::filesystem::path(opt.data);
+  std::filesystem::path dataDir = fs::eng::Paths_DataDir(dataOverride, &error);
+  if (dataDir.empty()) return UsageError(error.empty() ? "no usable data folder" : error);
+
+  fs::eng::StoreOpenReport report;
+  auto store = fs::eng::KvStore::Open(fs::eng::Paths_SettingsFile(dataDir), &report);
+  if (report.damagedMovedAside)
+    std::fprintf(stderr,
+                 "fourseat: the settings file was damaged; it was kept aside as %s and the game starts "
+                 "from the first-run settings\n",
+                 report.damagedCopy.c_str());
+  else if (!report.ok && !report.error.empty())
+    std::fprintf(stderr, "fourseat: %s\n", report.error.c_str());
+
+  fs::eng::App app;
+  app.SetStore(std::move(store));
+  app.rng().Seed(opt.seed ? *opt.seed : uint64_t(std::time(nullptr)));
+
+  fs::eng::VideoConfig video;
+  video.headless = opt.headless;
+  if (!app.InitVideo(video, &error)) {
+    std::fprintf(stderr, "fourseat: the window could not be opened: %s\n", error.c_str());
+    return 1;
+  }
+  app.InitAudio(opt.headless);
+
+  fs::TableSceneOptions scene;
+  scene.turkish = fs::eng::SystemLanguage_IsTurkish();
+  fs::TableScene_Register(app, scene);
+  app.LoadScene(fs::kSceneTable);
+
+  if (opt.headless) {
+    // The simulated clock: whole frames of 1/60 s, as fast as the machine runs them.
+    const float frame = 1.0f / 60.0f;
+    double seconds = opt.seconds.value_or(3.0);
+    long frames = long(seconds * 60.0 + 0.5);
+    for (long i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(frame);
+  } else {
+    app.RunRealtime(opt.seconds.value_or(0.0));
+  }
+
+  if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) {
+    std::fprintf(stderr, "fourseat: the screenshot could not be written to %s\n", opt.screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,264 @@
+#include "engine/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "common/log.h"
+#include "engine/audio.h"
+#include "engine/card_art.h"
+#include "engine/kv_store.h"
+#include "engine/trap.h"
+#include "engine/video.h"
+
+namespace fs::eng {
+namespace {
+
+bool g_redrawRequested = true;
+
+}  // namespace
+
+void Redraw_Request() { g_redrawRequested = true; }
+
+void TouchInput::BeginFrame() {
+  // A touch that ended last frame is gone now.
+  if (endedLastFrame_) {
+    down_ = false;
+    endedLastFrame_ = false;
+  }
+  // One phase change per frame; moves merge into one Moved.
+  bool moved = false;
+  while (!queue_.empty()) {
+    InputEvent e = queue_.front();
+    if (e.type != InputEvent::Type::Pointer) {
+      queue_.pop_front();
+      continue;
+    }
+    pointer_ = e.pos;
+    if (e.phase == PointerPhase::Moved) {
+      queue_.pop_front();
+      if (down_) {
+        touch_.position = e.pos;
+        moved = true;
+      }
+      continue;
+    }
+    if (moved) break;  // the press or release comes next frame, after the move was seen
+    queue_.pop_front();
+    if (e.phase == PointerPhase::Began) {
+      down_ = true;
+      touch_ = Touch{PointerPhase::Began, e.pos};
+      return;
+    }
+    if (down_) {  // Ended or Canceled
+      touch_ = Touch{e.phase, e.pos};
+      endedLastFrame_ = true;
+      return;
+    }
+  }
+  if (down_) touch_.phase = moved ? PointerPhase::Moved : PointerPhase::Stationary;
+}
+
+App::App() = default;
+
+App::~App() {
+  sequences_.StopAll();
+  world_.Clear();
+  if (audio_) audio_->Shutdown();
+  if (video_) video_->Shutdown();
+}
+
+bool App::InitVideo(const VideoConfig& config, std::string* error) {
+  auto video = std::make_unique<Video>();
+  if (!video->Init(config, error)) return false;
+  auto art = std::make_unique<CardArt>();
+  if (!CardArt_Create(*video, *art)) {
+    if (error) *error = "the card art could not be drawn";
+    video->Shutdown();
+    return false;
+  }
+  video_ = std::move(video);
+  art_ = std::move(art);
+  camera_.viewportWidth = Video::kRefWidth;
+  camera_.viewportHeight = Video::kRefHeight;
+  return true;
+}
+
+void App::InitAudio(bool headless) {
+  audio_ = std::make_unique<Audio>();
+  audio_->Init(headless);  // failure leaves it muted
+}
+
+void App::SetStore(std::unique_ptr<KvStore> store) { store_ = std::move(store); }
+
+void App::RegisterScene(int index, std::function<void(App&)> build) { scenes_[index] = std::move(build); }
+
+void App::LoadScene(int index) {
+  pendingScene_ = index;
+  if (inFrame_) return;
+  Step(0);  // no frame is running: load now, in an empty frame
+}
+
+void App::AddPointerHandler(PointerHandler* handler, int layer) {
+  pointerHandlers_.push_back({handler, layer});
+  std::stable_sort(pointerHandlers_.begin(), pointerHandlers_.end(),
+                   [](const HandlerSlot& a, const HandlerSlot& b) { return a.layer > b.layer; });
+}
+
+void App::RemovePointerHandler(PointerHandler* handler) {
+  std::erase_if(pointerHandlers_, [&](const HandlerSlot& s) { return s.handler == handler; });
+}
+
+void App::InjectPointer(PointerPhase phase, Vec2 position) {
+  InputEvent e;
+  e.type = InputEvent::Type::Pointer;
+  e.phase = phase;
+  e.pos = position;
+  events_.push_back(e);
+}
+
+void App::DispatchEvents() {
+  if (video_) {
+    if (!video_->PollEvents(events_)) quitRequested_ = true;
+  }
+  for (const InputEvent& e : events_) {
+    if (e.type == InputEvent::Type::Quit) {
+      quitRequested_ = true;
+      continue;
+    }
+    if (e.type == InputEvent::Type::Resized) {
+      resized_ = true;
+      continue;
+    }
+    if (e.type != InputEvent::Type::Pointer) continue;
+    Redraw_Request();
+    bool taken = false;
+    // A copy: a handler may open or close panels, which add or remove handlers.
+    std::vector<HandlerSlot> handlers = pointerHandlers_;
+    for (const HandlerSlot& slot : handlers) {
+      if (std::none_of(pointerHandlers_.begin(), pointerHandlers_.end(),
+                       [&](const HandlerSlot& s) { return s.handler == slot.handler; }))
+        continue;
+      bool result = false;
+      Trap_Run("pointer", [&] { result = slot.handler->OnPointer(e); });
+      if (result) {
+        taken = true;
+        break;
+      }
+    }
+    // Moves always reach the touch input, so a drag keeps following the pointer.
+    if (!taken || e.phase == PointerPhase::Moved) input_.Queue(e);
+  }
+  events_.clear();
+  input_.BeginFrame();
+}
+
+void App::Step(float dt) {
+  inFrame_ = true;
+  DispatchEvents();
+
+  int fixedSteps = clock_.Advance(dt);
+  for (int i = 0; i < fixedSteps; ++i) {
+    world_.StartPending();
+    world_.FixedUpdateAll();
+  }
+
+  world_.StartPending();
+  world_.UpdateAll();
+
+  sequences_.Tick(clock_.time, clock_.frame);
+  tweens_.Tick(clock_.deltaTime);
+  if (tweens_.ActiveCount() > 0) Redraw_Request();
+
+  if (video_ && NeedsRedraw()) Render(true);
+
+  if (pendingScene_) {
+    int index = *pendingScene_;
+    pendingScene_.reset();
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+      Log_Error("SCENE", "no scene with index " + std::to_string(index));
+    } else {
+      sequences_.StopAll();
+      tweens_.Reinit();
+      pointerHandlers_.clear();
+      world_.Clear();
+      currentScene_ = index;
+      Trap_Run("scene load", [&] { it->second(*this); });
+      Redraw_Request();
+    }
+  }
+  inFrame_ = false;
+}
+
+bool App::NeedsRedraw() const {
+  return g_redrawRequested || resized_ || world_.Version() != drawnVersion_;
+}
+
+void App::Render(bool present) {
+  if (!video_ || !art_) return;
+  video_->BeginFrame(Color{0, 0, 0, 1});
+  DrawContext dc{*video_, camera_, *art_};
+  for (const Component* c : world_.DrawList()) Trap_Run("draw", [&] { c->Draw(dc); });
+  if (present) video_->Present();
+  drawnVersion_ = world_.Version();
+  g_redrawRequested = false;
+  resized_ = false;
+  ++framesRendered_;
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+  if (!video_ || !art_) return false;
+  video_->BeginFrame(Color{0, 0, 0, 1});
+  DrawContext dc{*video_, camera_, *art_};
+  for (const Component* c : world_.DrawList()) Trap_Run("draw", [&] { c->Draw(dc); });
+  bool ok = video_->SavePng(path);
+  video_->Present();
+  return ok;
+}
+
+float App::NextEventDelay() const {
+  if (pendingScene_ || input_.HasQueued()) return 0;
+  if (tweens_.ActiveCount() > 0) return 0;
+  bool framePending = false;
+  double wake = sequences_.NextWake(&framePending);
+  if (framePending) return 0;
+  // Components start and settle within a frame or two of a change.
+  if (world_.Version() != drawnVersion_ || g_redrawRequested) return 0;
+  if (wake > 1e299) return 1e9f;
+  float scale = clock_.timeScale;
+  if (scale <= 0) return 1e9f;
+  return float(std::max(0.0, (wake - clock_.time) / scale));
+}
+
+int App::RunRealtime(double maxSeconds) {
+  using ClockT = std::chrono::steady_clock;
+  auto last = ClockT::now();
+  auto start = last;
+  const double busyFrame = 1.0 / 60.0;
+  const int idlePollMs = 50;  // per-frame callbacks go on at 20 frames a second while idle
+  while (!quitRequested_) {
+    auto now = ClockT::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (dt > 0.25f) dt = 0.25f;  // a stalled window must not jump the game
+    Step(dt);
+    if (maxSeconds > 0 && std::chrono::duration<double>(ClockT::now() - start).count() >= maxSeconds) break;
+    float delay = NextEventDelay();
+    double spent = std::chrono::duration<double>(ClockT::now() - now).count();
+    if (delay <= 0) {
+      double rest = busyFrame - spent;
+      if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    } else if (video_) {
+      int ms = int(std::min<double>(delay * 1000.0, idlePollMs));
+      video_->WaitForEvent(std::max(ms, 1));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(int(delay * 1000), idlePollMs)));
+    }
+  }
+  return 0;
+}
+
+}  // namespace fs::eng

@@ -1,0 +1,165 @@
+// The app: one world, its clock, sequences, tweens, touch input, camera, random source and the
+// optional window, audio and store; scenes loaded by index; and the frame.
+//
+// [SECTION] The frame, in this order (App::Step):
+//   1. input      window events become pointer events; UI components get them first, topmost
+//                 first; what they leave becomes the frame's touch
+//   2. fixed      as many fixed steps as the game time owes (FixedUpdate)
+//   3. update     components not yet started start, then every Update
+//   4. timed      timed sequences, then tweens, then particles, in scaled game time
+//   5. render     only when something that is drawn changed (or a screenshot is due)
+//   6. scene      a requested scene load happens here, between frames
+//
+// Headless runs and tests call Step(dt) with a hand-driven dt; the window calls RunRealtime(),
+// which measures real time, caps the frame rate and sleeps while nothing moves.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/random.h"
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+#include "engine/tween.h"
+
+namespace fs::eng {
+
+class Video;
+class Audio;
+class KvStore;
+struct CardArt;
+struct VideoConfig;
+
+// What a component's Draw gets.
+struct DrawContext {
+  Video& video;
+  const Camera& camera;
+  const CardArt& art;
+};
+
+// Asks the window to draw the next frame (a label's text changed, say). World changes ask by themselves.
+void Redraw_Request();
+
+struct Touch {
+  PointerPhase phase = PointerPhase::Began;
+  Vec2 position;  // reference pixels
+};
+
+// The frame's touch, as a phone reports it: at most one, with the phase it has in this frame.
+// A press and a release that arrive in one frame are spread over two frames, so every phase is
+// seen by the per-frame callbacks.
+class TouchInput {
+ public:
+  int TouchCount() const { return down_ ? 1 : 0; }
+  const Touch& GetTouch() const { return touch_; }
+  Vec2 PointerPosition() const { return pointer_; }
+
+  void Queue(const InputEvent& e) { queue_.push_back(e); }
+  void BeginFrame();  // takes the next phase change off the queue
+  bool HasQueued() const { return !queue_.empty(); }
+
+ private:
+  std::deque<InputEvent> queue_;
+  Touch touch_;
+  Vec2 pointer_;
+  bool down_ = false;
+  bool endedLastFrame_ = false;
+};
+
+// A component that takes pointer events before the world does (buttons, panels).
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  // Return true to take the event: it then does not reach the touch input.
+  virtual bool OnPointer(const InputEvent& e) = 0;
+};
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window (or the headless surface) and draws the card art. Optional: a world runs without.
+  bool InitVideo(const VideoConfig& config, std::string* error);
+  void InitAudio(bool headless);
+  void SetStore(std::unique_ptr<KvStore> store);
+
+  World& world() { return world_; }
+  Tweens& tweens() { return tweens_; }
+  Sequences& sequences() { return sequences_; }
+  Clock& clock() { return clock_; }
+  TouchInput& input() { return input_; }
+  Camera& camera() { return camera_; }
+  Rng& rng() { return rng_; }
+  Video* video() { return video_.get(); }
+  Audio* audio() { return audio_.get(); }
+  KvStore* store() { return store_.get(); }
+  const CardArt* art() const { return art_.get(); }
+
+  void RegisterScene(int index, std::function<void(App&)> build);
+  // Loads at the end of the current frame (at once when no frame is running).
+  void LoadScene(int index);
+  int CurrentScene() const { return currentScene_; }
+
+  void AddPointerHandler(PointerHandler* handler, int layer);
+  void RemovePointerHandler(PointerHandler* handler);
+  // Feeds a pointer event as the window would (tests, tools).
+  void InjectPointer(PointerPhase phase, Vec2 position);
+
+  // One frame of dt seconds of real time.
+  void Step(float dt);
+  // The window's loop until quit; returns the exit status.
+  int RunRealtime(double maxSeconds = 0);
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Draws the current state and writes it as PNG.
+  bool SaveScreenshot(const std::string& path);
+  // Real seconds until something is due to change (a wait ends, a tween moves); 0 when a frame is
+  // needed now; a large value when the world waits for input.
+  float NextEventDelay() const;
+  uint64_t FramesRendered() const { return framesRendered_; }
+
+ private:
+  void DispatchEvents();
+  void Render(bool present);
+  bool NeedsRedraw() const;
+
+  World world_;
+  Tweens tweens_{world_};
+  Sequences sequences_;
+  Clock clock_;
+  TouchInput input_;
+  Camera camera_;
+  Rng rng_;
+  std::unique_ptr<Video> video_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<KvStore> store_;
+  std::unique_ptr<CardArt> art_;
+  std::map<int, std::function<void(App&)>> scenes_;
+  std::optional<int> pendingScene_;
+  int currentScene_ = -1;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  struct HandlerSlot {
+    PointerHandler* handler;
+    int layer;
+  };
+  std::vector<HandlerSlot> pointerHandlers_;
+  std::vector<InputEvent> events_;
+  uint64_t drawnVersion_ = 0;
+  uint64_t framesRendered_ = 0;
+  bool resized_ = true;
+};
+
+}  // namespace fs::eng

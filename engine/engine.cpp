@@ -1,1 +1,0 @@
-// Engine translation unit anchor; the engine sources sit beside it.

@@ -1,0 +1,28 @@
+// Input as the game sees it: one pointer standing for a finger, window events and a few keys.
+//
+// The mouse plays the part of the touch screen: the left button pressed is a touch beginning,
+// motion while it is held moves the touch, release ends it, and losing the window focus while
+// it is held cancels it. Positions are reference pixels (the 1280x720 layout space) with the
+// letterbox bars removed, so they may fall outside 0..1280 / 0..720 over the bars.
+#pragma once
+
+#include "engine/math.h"
+
+namespace fs::eng {
+
+// Events carry Began, Moved, Ended and Canceled; Stationary is for per-frame touch state (held,
+// not moved this frame) and never comes from PollEvents.
+enum class PointerPhase { Began, Moved, Ended, Canceled, Stationary };
+
+// Keycodes as plain ints (the values SDL uses), so game code needs no SDL header.
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyF12 = 0x40000045;
+
+struct InputEvent {
+  enum class Type { Pointer, Quit, Resized, Key } type = Type::Pointer;
+  PointerPhase phase = PointerPhase::Began;
+  Vec2 pos;     // Pointer: reference pixels, letterbox removed. Resized: the new drawable size in pixels.
+  int key = 0;  // Key: the keycode of a key pressed (auto-repeat is not reported)
+};
+
+}  // namespace fs::eng

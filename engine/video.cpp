@@ -1,0 +1,873 @@
+// The window, the software renderer, textures, text and the letterbox.
+//
+// [SECTION] Helpers: colours, image halving
+// [SECTION] State
+// [SECTION] Start and stop
+// [SECTION] Events and pointer
+// [SECTION] Textures
+// [SECTION] Frame, letterbox and UI transform
+// [SECTION] World quads
+// [SECTION] UI rectangles, pictures and sprites
+// [SECTION] Text
+// [SECTION] Screenshots
+#include "engine/video.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "common/log.h"
+
+namespace fs::eng {
+
+static_assert(kKeyEscape == SDLK_ESCAPE);
+static_assert(kKeyF12 == SDLK_F12);
+
+bool Rect::Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Helpers: colours, image halving
+// ---------------------------------------------------------------------------------------------
+
+constexpr const char* kFontRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr size_t kFontCacheCapacity = 12;        // open font sizes kept
+constexpr int kMaxTextPixelSize = 400;           // larger text is drawn scaled up
+constexpr int64_t kTextCachePixelBudget = 1500000;  // pixels of all cached text textures together
+constexpr size_t kCircleCacheCapacity = 16;      // corner radii kept for rounded rectangles
+constexpr int kTiltGrid = 8;                     // cells per side of a quad seen at an angle
+constexpr float kNearDepth = 0.05f;              // world units in front of the camera
+constexpr int kMinMipSide = 32;                  // no smaller copy is made of a side below this
+constexpr int kMaxMipLevels = 6;
+
+Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// Halves a straight-alpha image. Colours are averaged weighted by alpha, so the transparent
+// surroundings of a shape do not darken its edge.
+std::vector<uint32_t> HalveImage(const uint32_t* src, int w, int h, int nw, int nh) {
+  std::vector<uint32_t> out(size_t(nw) * nh);
+  for (int y = 0; y < nh; ++y) {
+    int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      uint32_t p[4] = {src[y0 * w + x0], src[y0 * w + x1], src[y1 * w + x0], src[y1 * w + x1]};
+      uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+      for (uint32_t q : p) {
+        uint32_t a = q >> 24;
+        sa += a;
+        sr += ((q >> 16) & 0xFF) * a;
+        sg += ((q >> 8) & 0xFF) * a;
+        sb += (q & 0xFF) * a;
+      }
+      if (sa == 0) {
+        out[size_t(y) * nw + x] = 0;
+        continue;
+      }
+      uint32_t a = (sa + 2) / 4, r = (sr + sa / 2) / sa, g = (sg + sa / 2) / sa, b = (sb + sa / 2) / sa;
+      out[size_t(y) * nw + x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  return out;
+}
+
+struct TextureLevel {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+};
+
+struct TextureSlot {
+  std::vector<TextureLevel> levels;  // [0] full size, then halves; empty when destroyed
+};
+
+// The smallest copy that is still at least as large as the drawn size.
+const TextureLevel& PickLevel(const TextureSlot& slot, float w, float h) {
+  size_t i = 0;
+  while (i + 1 < slot.levels.size() && float(slot.levels[i + 1].w) >= w && float(slot.levels[i + 1].h) >= h) ++i;
+  return slot.levels[i];
+}
+
+// Scale about a pivot composed with what encloses it: p -> p * s + t.
+struct Affine2 {
+  float s = 1;
+  Vec2 t;
+  Vec2 Apply(Vec2 p) const { return {p.x * s + t.x, p.y * s + t.y}; }
+};
+
+struct FontEntry {
+  int px = 0;
+  bool bold = false;
+  TTF_Font* font = nullptr;
+  uint64_t lastUse = 0;
+};
+
+struct TextEntry {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  std::list<std::string>::iterator lru;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] State
+// ---------------------------------------------------------------------------------------------
+
+struct Video::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool videoStarted = false;
+  bool ttfStarted = false;
+  bool headless = false;
+  bool quit = false;
+  bool pointerDown = false;
+  Vec2 lastPointer;
+
+  // Letterbox: reference pixel p lands on window pixel p * scale + offset.
+  int outW = 1280, outH = 720;
+  float scale = 1;
+  Vec2 offset;
+  SDL_Rect viewport{0, 0, 1280, 720};
+
+  Affine2 ui;
+  std::vector<Affine2> uiStack;
+
+  std::vector<TextureSlot> textures;  // id - 1
+
+  std::vector<FontEntry> fonts;
+  uint64_t fontClock = 0;
+
+  std::unordered_map<std::string, TextEntry> text;
+  std::list<std::string> textLru;  // front: most recently used
+  int64_t textPixels = 0;
+
+  std::list<std::pair<int, SDL_Texture*>> circles;  // radius -> white disc, front most recent
+
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+  std::string scratch;
+
+  VideoStats stats;
+
+  void UpdateLetterbox() {
+    if (!renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    outW = w;
+    outH = h;
+    scale = std::min(float(w) / kRefWidth, float(h) / kRefHeight);
+    float vw = kRefWidth * scale, vh = kRefHeight * scale;
+    offset = {(float(w) - vw) * 0.5f, (float(h) - vh) * 0.5f};
+    viewport = {int(std::lround(offset.x)), int(std::lround(offset.y)), int(std::lround(vw)), int(std::lround(vh))};
+  }
+
+  Vec2 RefToScreen(Vec2 p) const { return {p.x * scale + offset.x, p.y * scale + offset.y}; }
+  Vec2 UiToScreen(Vec2 p) const { return RefToScreen(ui.Apply(p)); }
+  Vec2 WindowToRef(int x, int y) const {
+    float fx = float(x), fy = float(y);
+    if (window) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      if (ww > 0 && wh > 0) {
+        fx *= float(outW) / float(ww);
+        fy *= float(outH) / float(wh);
+      }
+    }
+    return {(fx - offset.x) / scale, (fy - offset.y) / scale};
+  }
+
+  const TextureSlot* Slot(TextureId t) const {
+    if (!t.IsValid() || t.id > textures.size()) return nullptr;
+    const TextureSlot& s = textures[t.id - 1];
+    return s.levels.empty() ? nullptr : &s;
+  }
+
+  TTF_Font* Font(int px, bool bold);
+  TextEntry* TextTexture(std::string_view utf8, int px, bool bold, Color c, Align h);
+  void EvictText();
+  SDL_Texture* Circle(int radius);
+  void ReleaseAll();
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Start and stop
+// ---------------------------------------------------------------------------------------------
+
+Video::Video() : impl_(std::make_unique<Impl>()) {}
+Video::~Video() { Shutdown(); }
+
+bool Video::Init(const VideoConfig& config, std::string* error) {
+  Shutdown();
+  Impl& m = *impl_;
+  auto fail = [&](const std::string& what) {
+    std::string message = what;
+    if (error) *error = message;
+    Log_Error("VIDEO", message);
+    Shutdown();
+    return false;
+  };
+
+  m.headless = config.headless;
+  if (m.headless) {
+    // The environment must not win here: without a display SDL would otherwise pick an
+    // offscreen OpenGL driver, and a broken audio driver would fail the whole start.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  } else {
+    // The software renderer would otherwise back the window with an OpenGL texture: slower to
+    // start and far more memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("video could not start: ") + SDL_GetError() +
+                (m.headless ? "" : " (no display? run headless or set DISPLAY)"));
+  m.videoStarted = true;
+
+  int w = std::max(config.width, 1), h = std::max(config.height, 1);
+  Uint32 flags = m.headless ? 0 : SDL_WINDOW_RESIZABLE;
+  m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!m.window) return fail(std::string("window could not be created: ") + SDL_GetError());
+  // Under the dummy driver only flags 0 find a renderer (the software one).
+  m.renderer = SDL_CreateRenderer(m.window, -1, m.headless ? 0 : SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) return fail(std::string("renderer could not be created: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+
+  if (TTF_Init() != 0) return fail(std::string("font engine could not start: ") + TTF_GetError());
+  m.ttfStarted = true;
+  if (!m.Font(20, false) || !m.Font(20, true))
+    return fail(std::string("fonts missing: ") + kFontRegularPath + " and " + kFontBoldPath +
+                " are needed (Debian package fonts-dejavu-core)");
+  m.UpdateLetterbox();
+  m.quit = false;
+  m.pointerDown = false;
+  return true;
+}
+
+void Video::Impl::ReleaseAll() {
+  for (auto& [key, e] : text) SDL_DestroyTexture(e.tex);
+  text.clear();
+  textLru.clear();
+  textPixels = 0;
+  for (auto& [r, tex] : circles) SDL_DestroyTexture(tex);
+  circles.clear();
+  for (TextureSlot& s : textures)
+    for (TextureLevel& l : s.levels) SDL_DestroyTexture(l.tex);
+  textures.clear();
+  for (FontEntry& f : fonts) TTF_CloseFont(f.font);
+  fonts.clear();
+  uiStack.clear();
+  ui = {};
+}
+
+void Video::Shutdown() {
+  Impl& m = *impl_;
+  m.ReleaseAll();
+  if (m.ttfStarted) TTF_Quit();
+  m.ttfStarted = false;
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  m.renderer = nullptr;
+  if (m.window) SDL_DestroyWindow(m.window);
+  m.window = nullptr;
+  if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  m.videoStarted = false;
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool Video::IsHeadless() const { return impl_->headless; }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Events and pointer
+// ---------------------------------------------------------------------------------------------
+
+bool Video::PollEvents(std::vector<InputEvent>& out) {
+  Impl& m = *impl_;
+  if (!m.videoStarted) return !m.quit;
+  m.UpdateLetterbox();
+  auto pointer = [&](PointerPhase phase, Vec2 pos) {
+    InputEvent e;
+    e.type = InputEvent::Type::Pointer;
+    e.phase = phase;
+    e.pos = pos;
+    out.push_back(e);
+  };
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        if (!m.quit) {
+          m.quit = true;
+          InputEvent e;
+          e.type = InputEvent::Type::Quit;
+          out.push_back(e);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          m.UpdateLetterbox();
+          InputEvent e;
+          e.type = InputEvent::Type::Resized;
+          e.pos = {float(m.outW), float(m.outH)};
+          out.push_back(e);
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m.pointerDown) {
+          m.pointerDown = false;
+          pointer(PointerPhase::Canceled, m.lastPointer);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT && !m.pointerDown) {
+          m.pointerDown = true;
+          m.lastPointer = m.WindowToRef(ev.button.x, ev.button.y);
+          pointer(PointerPhase::Began, m.lastPointer);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (m.pointerDown) {
+          m.lastPointer = m.WindowToRef(ev.motion.x, ev.motion.y);
+          pointer(PointerPhase::Moved, m.lastPointer);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT && m.pointerDown) {
+          m.pointerDown = false;
+          m.lastPointer = m.WindowToRef(ev.button.x, ev.button.y);
+          pointer(PointerPhase::Ended, m.lastPointer);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat) {
+          InputEvent e;
+          e.type = InputEvent::Type::Key;
+          e.key = int(ev.key.keysym.sym);
+          out.push_back(e);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !m.quit;
+}
+
+void Video::WaitForEvent(int timeoutMs) {
+  if (!impl_->videoStarted || timeoutMs <= 0) return;
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+Vec2 Video::PointerPosition() const {
+  if (!impl_->videoStarted) return {};
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  return impl_->WindowToRef(x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Textures
+// ---------------------------------------------------------------------------------------------
+
+TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888) { return CreateTexture(w, h, argb8888, true); }
+
+TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888, bool mipmaps) {
+  Impl& m = *impl_;
+  if (!m.renderer || w <= 0 || h <= 0 || !argb8888) return {};
+  auto upload = [&](int lw, int lh, const uint32_t* px) -> SDL_Texture* {
+    SDL_Texture* tex = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, lw, lh);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, px, lw * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+  };
+  TextureSlot slot;
+  SDL_Texture* base = upload(w, h, argb8888);
+  if (!base) {
+    Log_Warning("VIDEO", std::string("texture could not be created: ") + SDL_GetError());
+    return {};
+  }
+  slot.levels.push_back({base, w, h});
+  if (mipmaps) {
+    std::vector<uint32_t> cur;
+    const uint32_t* src = argb8888;
+    int cw = w, ch = h;
+    while (cw >= kMinMipSide && ch >= kMinMipSide && int(slot.levels.size()) < kMaxMipLevels) {
+      int nw = cw / 2, nh = ch / 2;
+      std::vector<uint32_t> next = HalveImage(src, cw, ch, nw, nh);
+      SDL_Texture* tex = upload(nw, nh, next.data());
+      if (!tex) break;
+      slot.levels.push_back({tex, nw, nh});
+      cur = std::move(next);
+      src = cur.data();
+      cw = nw;
+      ch = nh;
+    }
+  }
+  m.textures.push_back(std::move(slot));
+  return TextureId{uint32_t(m.textures.size())};
+}
+
+void Video::DestroyTexture(TextureId t) {
+  Impl& m = *impl_;
+  if (!m.Slot(t)) return;
+  TextureSlot& s = m.textures[t.id - 1];
+  for (TextureLevel& l : s.levels) SDL_DestroyTexture(l.tex);
+  s.levels.clear();
+}
+
+Vec2 Video::TextureSize(TextureId t) const {
+  const TextureSlot* s = impl_->Slot(t);
+  if (!s) return {};
+  return {float(s->levels[0].w), float(s->levels[0].h)};
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Frame, letterbox and UI transform
+// ---------------------------------------------------------------------------------------------
+
+void Video::BeginFrame(Color clear) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  m.UpdateLetterbox();
+  m.ui = {};
+  m.uiStack.clear();
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m.renderer);
+  SDL_RenderSetClipRect(m.renderer, &m.viewport);
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(m.renderer, &m.viewport);
+}
+
+void Video::PushUiTransform(Vec2 pivot, float scale) {
+  Impl& m = *impl_;
+  m.uiStack.push_back(m.ui);
+  Affine2 next;
+  next.s = m.ui.s * scale;
+  next.t = m.ui.Apply(pivot * (1.0f - scale));
+  m.ui = next;
+}
+
+void Video::PopUiTransform() {
+  Impl& m = *impl_;
+  if (m.uiStack.empty()) return;
+  m.ui = m.uiStack.back();
+  m.uiStack.pop_back();
+}
+
+float Video::PixelScale() const { return impl_->scale; }
+
+Rect Video::Viewport() const {
+  const Impl& m = *impl_;
+  return {m.offset.x, m.offset.y, kRefWidth * m.scale, kRefHeight * m.scale};
+}
+
+Vec2 Video::WorldToReference(const Camera& camera, Vec3 p, float* depth) {
+  Vec2 s = camera.WorldToScreen(p, depth);
+  float sx = camera.viewportWidth > 0 ? kRefWidth / camera.viewportWidth : 1.0f;
+  float sy = camera.viewportHeight > 0 ? kRefHeight / camera.viewportHeight : 1.0f;
+  return {s.x * sx, s.y * sy};
+}
+
+void Video::Present() {
+  if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] World quads
+// ---------------------------------------------------------------------------------------------
+
+void Video::DrawWorldQuad(const Camera& camera, const Mat4& model, float width, float height, TextureId front,
+                          TextureId back, Color tint) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  Vec3 origin = model.TransformPoint({0, 0, 0});
+  Vec3 ex = model.TransformVector({width, 0, 0});
+  Vec3 ey = model.TransformVector({0, height, 0});
+  Vec3 n = Cross(ex, ey);  // the back's normal; the front faces the other way
+  float area = Length(n);
+  if (!(area > 1e-8f) || tint.a <= 0) {
+    ++m.stats.worldQuadsSkipped;
+    return;
+  }
+  // Every point of the plane gives the same sign, so the origin decides for the whole quad.
+  bool showFront = Dot(n, origin - camera.position) > 0;
+  const TextureSlot* slot = m.Slot(showFront ? front : back);
+  if (!slot) {
+    ++m.stats.worldQuadsSkipped;
+    return;
+  }
+  // Texture coordinate (u, v), v down the picture, sits at origin + ex (u - 1/2) + ey (1/2 - v).
+  auto at = [&](float u, float v) { return origin + ex * (u - 0.5f) + ey * (0.5f - v); };
+  for (float u : {0.0f, 1.0f})
+    for (float v : {0.0f, 1.0f}) {
+      float depth = 0;
+      camera.WorldToScreen(at(u, v), &depth);
+      if (depth <= kNearDepth) {
+        ++m.stats.worldQuadsSkipped;
+        return;
+      }
+    }
+  // Parallel to the screen the projection is affine and two triangles are exact; at an angle a
+  // grid keeps the per-triangle affine mapping from showing a seam.
+  bool parallel = std::fabs(n.x) <= 1e-5f * area && std::fabs(n.y) <= 1e-5f * area;
+  int cells = parallel ? 1 : kTiltGrid;
+  SDL_Color col = ToSdl(tint);
+  m.verts.clear();
+  m.indices.clear();
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      float u = float(i) / float(cells), v = float(j) / float(cells);
+      Vec2 s = m.RefToScreen(WorldToReference(camera, at(u, v)));
+      // Seen from behind, local +x is on the screen's left: mirror u so the back reads right.
+      m.verts.push_back({{s.x, s.y}, col, {showFront ? u : 1.0f - u, v}});
+    }
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+      m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+    }
+  auto corner = [&](int i, int j) {
+    const SDL_FPoint& p = m.verts[size_t(j * (cells + 1) + i)].position;
+    return Vec2{p.x, p.y};
+  };
+  auto dist = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  float drawnW = std::max(dist(corner(0, 0), corner(cells, 0)), dist(corner(0, cells), corner(cells, cells)));
+  float drawnH = std::max(dist(corner(0, 0), corner(0, cells)), dist(corner(cells, 0), corner(cells, cells)));
+  const TextureLevel& level = PickLevel(*slot, drawnW, drawnH);
+  SDL_SetTextureColorMod(level.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(level.tex, 255);
+  SDL_RenderGeometry(m.renderer, level.tex, m.verts.data(), int(m.verts.size()), m.indices.data(),
+                     int(m.indices.size()));
+  ++m.stats.worldQuadsDrawn;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] UI rectangles, pictures and sprites
+// ---------------------------------------------------------------------------------------------
+
+SDL_Texture* Video::Impl::Circle(int radius) {
+  for (auto it = circles.begin(); it != circles.end(); ++it)
+    if (it->first == radius) {
+      circles.splice(circles.begin(), circles, it);
+      return it->second;
+    }
+  int side = radius * 2;
+  std::vector<uint32_t> px(size_t(side) * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      float dx = float(x) + 0.5f - float(radius), dy = float(y) + 0.5f - float(radius);
+      float cover = std::clamp(float(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      px[size_t(y) * side + x] = (uint32_t(std::lround(cover * 255.0f)) << 24) | 0x00FFFFFFu;
+    }
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  if (!tex) return nullptr;
+  SDL_UpdateTexture(tex, nullptr, px.data(), side * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  circles.emplace_front(radius, tex);
+  while (circles.size() > kCircleCacheCapacity) {
+    SDL_DestroyTexture(circles.back().second);
+    circles.pop_back();
+  }
+  return tex;
+}
+
+void Video::DrawUiRect(Rect r, Color c, float cornerRadius) {
+  Impl& m = *impl_;
+  if (!m.renderer || c.a <= 0) return;
+  Vec2 p0 = m.UiToScreen({r.x, r.y}), p1 = m.UiToScreen({r.x + r.w, r.y + r.h});
+  // Whole pixels, so the corner pieces and the strips between them meet without gaps.
+  int x0 = int(std::lround(std::min(p0.x, p1.x))), x1 = int(std::lround(std::max(p0.x, p1.x)));
+  int y0 = int(std::lround(std::min(p0.y, p1.y))), y1 = int(std::lround(std::max(p0.y, p1.y)));
+  int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  SDL_Color col = ToSdl(c);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
+  int rad = int(std::lround(cornerRadius * m.scale * m.ui.s));
+  rad = std::min(rad, std::min(w, h) / 2);
+  SDL_Texture* disc = rad > 0 ? m.Circle(rad) : nullptr;
+  if (!disc) {
+    SDL_Rect all{x0, y0, w, h};
+    SDL_RenderFillRect(m.renderer, &all);
+    return;
+  }
+  SDL_SetTextureColorMod(disc, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(disc, col.a);
+  const SDL_Rect src[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
+  const SDL_Rect dst[4] = {
+      {x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad}, {x1 - rad, y1 - rad, rad, rad}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(m.renderer, disc, &src[i], &dst[i]);
+  SDL_Rect strips[3] = {{x0 + rad, y0, w - 2 * rad, rad}, {x0, y0 + rad, w, h - 2 * rad}, {x0 + rad, y1 - rad, w - 2 * rad, rad}};
+  int count = 0;
+  SDL_Rect nonEmpty[3];
+  for (const SDL_Rect& s : strips)
+    if (s.w > 0 && s.h > 0) nonEmpty[count++] = s;
+  if (count > 0) SDL_RenderFillRects(m.renderer, nonEmpty, count);
+}
+
+void Video::DrawUiTexture(Rect r, TextureId t, Color tint, float rotationDegrees) {
+  Impl& m = *impl_;
+  const TextureSlot* slot = m.Slot(t);
+  if (!m.renderer || !slot || tint.a <= 0) return;
+  Vec2 p0 = m.UiToScreen({r.x, r.y});
+  float w = r.w * m.scale * m.ui.s, h = r.h * m.scale * m.ui.s;
+  if (!(w > 0.01f) || !(h > 0.01f)) return;
+  const TextureLevel& level = PickLevel(*slot, w, h);
+  SDL_Color col = ToSdl(tint);
+  SDL_SetTextureColorMod(level.tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(level.tex, col.a);
+  SDL_FRect dst{p0.x, p0.y, w, h};
+  if (rotationDegrees == 0)
+    SDL_RenderCopyF(m.renderer, level.tex, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(m.renderer, level.tex, nullptr, &dst, rotationDegrees, nullptr, SDL_FLIP_NONE);
+}
+
+void Video::DrawSprites(std::span<const Sprite> sprites, TextureId t, bool additive, bool uiSpace) {
+  Impl& m = *impl_;
+  if (!m.renderer || sprites.empty()) return;
+  const TextureSlot* slot = m.Slot(t);
+  m.verts.clear();
+  m.indices.clear();
+  float largest = 0;
+  float toScreen = m.scale * (uiSpace ? m.ui.s : 1.0f);
+  for (const Sprite& s : sprites) {
+    if (s.color.a <= 0 || !(s.size.x > 0) || !(s.size.y > 0)) continue;
+    float rad = s.rotationDegrees * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+    float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+    SDL_Color col = ToSdl(s.color);
+    const float cx[4] = {-hx, hx, hx, -hx}, cy[4] = {-hy, -hy, hy, hy};
+    const float tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
+    int base = int(m.verts.size());
+    for (int k = 0; k < 4; ++k) {
+      Vec2 p{s.center.x + cx[k] * cs - cy[k] * sn, s.center.y + cx[k] * sn + cy[k] * cs};
+      Vec2 q = uiSpace ? m.UiToScreen(p) : m.RefToScreen(p);
+      m.verts.push_back({{q.x, q.y}, col, {tu[k], tv[k]}});
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    largest = std::max(largest, std::max(s.size.x, s.size.y) * toScreen);
+  }
+  if (m.verts.empty()) return;
+  SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  SDL_Texture* tex = nullptr;
+  if (slot) {
+    tex = PickLevel(*slot, largest, largest).tex;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(m.renderer, mode);
+  }
+  SDL_RenderGeometry(m.renderer, tex, m.verts.data(), int(m.verts.size()), m.indices.data(), int(m.indices.size()));
+  if (tex)
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  else
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Text
+// ---------------------------------------------------------------------------------------------
+
+TTF_Font* Video::Impl::Font(int px, bool bold) {
+  if (!ttfStarted) return nullptr;
+  ++fontClock;
+  for (FontEntry& f : fonts)
+    if (f.px == px && f.bold == bold) {
+      f.lastUse = fontClock;
+      return f.font;
+    }
+  TTF_Font* font = TTF_OpenFont(bold ? kFontBoldPath : kFontRegularPath, px);
+  if (!font) return nullptr;
+  if (fonts.size() >= kFontCacheCapacity) {
+    auto oldest = std::min_element(fonts.begin(), fonts.end(),
+                                   [](const FontEntry& a, const FontEntry& b) { return a.lastUse < b.lastUse; });
+    TTF_CloseFont(oldest->font);
+    fonts.erase(oldest);
+  }
+  fonts.push_back({px, bold, font, fontClock});
+  return font;
+}
+
+void Video::Impl::EvictText() {
+  while (!textLru.empty() && (text.size() > size_t(kTextCacheCapacity) || textPixels > kTextCachePixelBudget)) {
+    auto it = text.find(textLru.back());
+    if (it != text.end()) {
+      textPixels -= int64_t(it->second.w) * it->second.h;
+      SDL_DestroyTexture(it->second.tex);
+      text.erase(it);
+    }
+    textLru.pop_back();
+  }
+}
+
+TextEntry* Video::Impl::TextTexture(std::string_view utf8, int px, bool bold, Color c, Align h) {
+  SDL_Color col = ToSdl(c);
+  bool multiline = utf8.find('\n') != std::string_view::npos;
+  scratch.assign(utf8);
+  scratch += '\x1f';
+  scratch += std::to_string(px);
+  scratch += bold ? 'b' : 'r';
+  char rgb[8];
+  SDL_snprintf(rgb, sizeof rgb, "%02x%02x%02x", col.r, col.g, col.b);
+  scratch += rgb;
+  if (multiline) scratch += char('0' + int(h));
+  auto found = text.find(scratch);
+  if (found != text.end()) {
+    textLru.splice(textLru.begin(), textLru, found->second.lru);
+    ++stats.textCacheHits;
+    return &found->second;
+  }
+  TTF_Font* font = Font(px, bold);
+  if (!font) return nullptr;
+  std::string str(utf8);
+  SDL_Color opaque{col.r, col.g, col.b, 255};
+  SDL_Surface* surface = nullptr;
+  if (multiline) {
+    TTF_SetFontWrappedAlign(font, h == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                  : h == Align::End  ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_LEFT);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, str.c_str(), opaque, 0);
+  } else {
+    surface = TTF_RenderUTF8_Blended(font, str.c_str(), opaque);
+  }
+  ++stats.textRenders;
+  if (!surface) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+  int w = surface->w, hh = surface->h;
+  SDL_FreeSurface(surface);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  textLru.push_front(scratch);
+  TextEntry& e = text[scratch];
+  e.tex = tex;
+  e.w = w;
+  e.h = hh;
+  e.lru = textLru.begin();
+  textPixels += int64_t(w) * hh;
+  std::string key = scratch;
+  EvictText();
+  auto it = text.find(key);
+  return it == text.end() ? nullptr : &it->second;
+}
+
+void Video::DrawUiText(std::string_view utf8, Vec2 pos, float sizePx, Color c, Align h, Align v, bool bold) {
+  Impl& m = *impl_;
+  if (!m.renderer || utf8.empty() || c.a <= 0 || !(m.ui.s > 1e-4f)) return;
+  // Glyphs are rendered at the letterboxed size; a panel's scale animation only stretches them.
+  float screenPx = sizePx * m.scale;
+  if (!(screenPx >= 1.0f)) return;
+  int px = std::min(int(std::lround(screenPx)), kMaxTextPixelSize);
+  TextEntry* e = m.TextTexture(utf8, px, bold, c, h);
+  m.stats.textCacheEntries = int(m.text.size());
+  if (!e) return;
+  float stretch = m.ui.s * screenPx / float(px);
+  float w = float(e->w) * stretch, hh = float(e->h) * stretch;
+  Vec2 a = m.UiToScreen(pos);
+  float x = a.x - (h == Align::Center ? w * 0.5f : h == Align::End ? w : 0.0f);
+  float y = a.y - (v == Align::Center ? hh * 0.5f : v == Align::End ? hh : 0.0f);
+  if (stretch == 1.0f) {  // whole pixels keep the glyphs sharp
+    x = std::round(x);
+    y = std::round(y);
+  }
+  SDL_SetTextureAlphaMod(e->tex, ToByte(c.a));
+  SDL_FRect dst{x, y, w, hh};
+  SDL_RenderCopyF(m.renderer, e->tex, nullptr, &dst);
+}
+
+Vec2 Video::MeasureText(std::string_view utf8, float sizePx, bool bold) {
+  Impl& m = *impl_;
+  if (utf8.empty()) return {};
+  float screenPx = sizePx * m.scale;
+  if (!(screenPx >= 1.0f)) return {};
+  int px = std::min(int(std::lround(screenPx)), kMaxTextPixelSize);
+  TTF_Font* font = m.Font(px, bold);
+  if (!font) return {};
+  float widest = 0;
+  int lines = 0;
+  size_t start = 0;
+  while (true) {
+    size_t end = utf8.find('\n', start);
+    std::string line(utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    int w = 0, h = 0;
+    if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    widest = std::max(widest, float(w));
+    ++lines;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  float height = lines == 1 ? float(TTF_FontHeight(font)) : float(TTF_FontLineSkip(font) * lines);
+  float toRef = (screenPx / float(px)) / m.scale;
+  return {widest * toRef, height * toRef};
+}
+
+bool Video::RasterizeText(std::string_view utf8, int pixelSize, bool bold, std::vector<uint8_t>& coverage, int& w,
+                          int& h) {
+  Impl& m = *impl_;
+  if (utf8.empty() || pixelSize < 1) return false;
+  TTF_Font* font = m.Font(std::min(pixelSize, kMaxTextPixelSize), bold);
+  if (!font) return false;
+  std::string str(utf8);
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, str.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return false;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  bool ok = argb != nullptr;
+  if (ok) {
+    w = argb->w;
+    h = argb->h;
+    coverage.resize(size_t(w) * h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < w; ++x) coverage[size_t(y) * w + x] = uint8_t(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+  }
+  if (argb && argb != s) SDL_FreeSurface(argb);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+VideoStats Video::Stats() const {
+  VideoStats s = impl_->stats;
+  s.textCacheEntries = int(impl_->text.size());
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Screenshots
+// ---------------------------------------------------------------------------------------------
+
+bool Video::SavePng(const std::string& path) {
+  Impl& m = *impl_;
+  if (!m.renderer) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (ok) {
+    // The window surface carries no alpha; the picture is opaque.
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+    }
+    ok = IMG_SavePNG(s, path.c_str()) == 0;
+  }
+  if (!ok) Log_Warning("VIDEO", "screenshot " + path + " could not be written: " + SDL_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace fs::eng

@@ -1,1 +1,0 @@
-// Game translation unit anchor; the table screen components sit beside it.

@@ -1,0 +1,80 @@
+// Small shared services of the table screen: the language flag, the sound switch with its
+// effects, the panel-open flag, and the first-run defaults of the stored settings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio.h"
+#include "engine/scene.h"
+
+namespace fs {
+
+// Picks the Turkish or the English text of a pair by the language flag.
+std::string_view Tr(std::string_view turkish, std::string_view english);
+
+class LanguageControl : public eng::Component {
+ public:
+  static inline LanguageControl* languageControl = nullptr;
+  // true: Turkish texts; false: English. Chosen once from the system language.
+  static inline bool tr = false;
+  explicit LanguageControl(bool turkish) {
+    languageControl = this;
+    tr = turkish;
+  }
+  ~LanguageControl() override {
+    if (languageControl == this) languageControl = nullptr;
+  }
+
+  // The five column titles of the human's score row.
+  std::string p1TrumpIconTxt, p1TenderTitle, p1OpenedNumberTitle, p1TakenNumberTitle, p1TakesCountTitle;
+  void Start() override;
+};
+
+// Writes the first-run default of every stored key that is still absent.
+class SetPlayerPrefs : public eng::Component {
+ public:
+  void Start() override;
+};
+
+class AudioControl : public eng::Component {
+ public:
+  static inline AudioControl* audioControl = nullptr;
+  AudioControl() { audioControl = this; }
+  ~AudioControl() override {
+    if (audioControl == this) audioControl = nullptr;
+  }
+
+  bool audioS = false;  // sound effects on; (stored "sound" == 1) after every SetAudio
+  void Start() override { SetAudio(); }
+  void SetAudio();
+
+  // One-shots, each silent while sound is off.
+  void PlayPaper();    // the human touching or picking up a card, 0.8
+  void PlayPaper1();   // a trick gathered, 0.8
+  void PlayKnock();    // a slammed card lands, 0.8
+  void PlayBrush();    // a pass in the auction, 1.0
+  void PlayButton();   // every button, 0.8
+  void PlayApplause(); // a match won, 0.8
+  void PlayConfetti(); // the win panel's counter, 0.8
+  void StopApplause();
+
+ private:
+  void Play(eng::Sfx sfx, float volume);
+};
+
+class SetPanel : public eng::Component {
+ public:
+  static inline SetPanel* setPanel = nullptr;
+  // A modal panel is open: the human's card input ignores touches. One flag, not a count.
+  static inline bool openPnl = false;
+  SetPanel() {
+    setPanel = this;
+    openPnl = false;
+  }
+  ~SetPanel() override {
+    if (setPanel == this) setPanel = nullptr;
+  }
+};
+
+}  // namespace fs

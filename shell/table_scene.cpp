@@ -1,0 +1,113 @@
+#include "shell/table_scene.h"
+
+#include "auction/bid_manager.h"
+#include "auction/trump_manager.h"
+#include "match/finish_the_game.h"
+#include "match/gold_manager.h"
+#include "match/play_manager.h"
+#include "match/start_the_game.h"
+#include "shell/game_context.h"
+#include "shell/shell_components.h"
+#include "shell/table_views.h"
+#include "table/card_deal.h"
+#include "table/card_manager.h"
+#include "table/collect_the_papers.h"
+#include "table/player1.h"
+
+namespace fs {
+namespace {
+
+// World places of the table, in world units (x right, y up, z away from the camera).
+constexpr eng::Vec3 kDeckSpot{0, 4.2f, 1.0f};
+constexpr eng::Vec3 kSeatAnchor[4] = {{0, -2.6f, 0}, {7.6f, 4.0f, 0}, {0, 7.0f, 0}, {-7.6f, 4.0f, 0}};
+
+eng::ObjectId Point(eng::World& w, const char* name, eng::Vec3 at) {
+  eng::ObjectId o = w.Create(name);
+  w.SetPosition(o, at);
+  return o;
+}
+
+}  // namespace
+
+eng::Camera TableScene_Camera() {
+  eng::Camera c;
+  c.position = {0, 2.3f, -10};
+  c.fovYDegrees = 53.6f;
+  c.viewportWidth = 1280;
+  c.viewportHeight = 720;
+  return c;
+}
+
+void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
+  Game_SetApp(&app);
+  app.camera() = TableScene_Camera();
+  eng::World& w = app.world();
+
+  eng::ObjectId shell = w.Create("Shell");
+  // The start order matters: the language before the first-run defaults (the default names
+  // depend on it), the defaults before every component that reads stored keys at its start.
+  w.AddComponent<LanguageControl>(shell, options.turkish);
+  w.AddComponent<SetPlayerPrefs>(shell);
+  w.AddComponent<AudioControl>(shell);
+  w.AddComponent<SetPanel>(shell);
+
+  eng::ObjectId table = w.Create("CardManager");
+  CardManager& cm = w.AddComponent<CardManager>(table);
+  cm.wpStones = Point(w, "wpStones", kDeckSpot);
+  cm.CreateDeck(w);
+  for (eng::ObjectId card : cm.AllCards()) w.SetPosition(card, kDeckSpot);
+  w.AddComponent<CardManagerReset>(table);
+  w.AddComponent<CardManagerStart>(table);
+
+  eng::ObjectId anchors[4];
+  const char* anchorNames[4] = {"player1Pos", "player2Pos", "player3Pos", "player4Pos"};
+  for (int i = 0; i < 4; ++i) anchors[i] = Point(w, anchorNames[i], kSeatAnchor[i]);
+  DistributeCards& dist = w.AddComponent<DistributeCards>(table);
+  dist.player2Pos = anchors[1];
+  dist.player3Pos = anchors[2];
+  dist.player4Pos = anchors[3];
+
+  eng::ObjectId hand = w.Create("Player1");
+  w.AddComponent<WayPoints>(hand).CreateAll(w);
+  w.AddComponent<SetPos>(hand);
+  Player1& p1 = w.AddComponent<Player1>(hand);
+  p1.player1Pos = anchors[0];
+  p1.player2Pos = anchors[1];
+  p1.player3Pos = anchors[2];
+  p1.player4Pos = anchors[3];
+
+  eng::ObjectId auction = w.Create("BidManager");
+  w.AddComponent<TenderManager>(auction);
+  w.AddComponent<BidManager>(auction);
+  w.AddComponent<TrumpManager>(auction);
+
+  eng::ObjectId play = w.Create("PlayManager");
+  CollectThePapers& collect = w.AddComponent<CollectThePapers>(play);
+  collect.player1Pos = anchors[0];
+  collect.player2Pos = anchors[1];
+  collect.player3Pos = anchors[2];
+  collect.player4Pos = anchors[3];
+  w.AddComponent<PlayManager>(play);
+  FinishTheGame& finish = w.AddComponent<FinishTheGame>(play);
+  finish.player0Bg = w.Create("player0Bg");
+  w.SetActive(finish.player0Bg, false);
+
+  eng::ObjectId gold = w.Create("GoldManager");
+  w.AddComponent<GoldManager>(gold);
+  w.AddComponent<ReturnTheGold>(gold);
+
+  eng::ObjectId game = w.Create("StartTheGame");
+  w.AddComponent<StartTheGame>(game);
+
+  eng::ObjectId views = w.Create("Views");
+  w.AddComponent<FeltView>(views);
+  w.AddComponent<CardsView>(views);
+  w.AddComponent<SeatsView>(views);
+  SeatsView::LightOnly(1);
+}
+
+void TableScene_Register(eng::App& app, const TableSceneOptions& options) {
+  app.RegisterScene(kSceneTable, [options](eng::App& a) { TableScene_Build(a, options); });
+}
+
+}  // namespace fs

@@ -1,0 +1,181 @@
+#include "shell/table_views.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "auction/bid_manager.h"
+#include "auction/trump_manager.h"
+#include "engine/card_art.h"
+#include "engine/video.h"
+#include "match/rules/scoring.h"
+#include "match/start_the_game.h"
+#include "shell/game_context.h"
+#include "shell/shell_components.h"
+#include "table/card_manager.h"
+
+namespace fs {
+namespace {
+
+using eng::Align;
+using eng::Color;
+using eng::Rect;
+using eng::Vec2;
+
+constexpr Color kPlate{0.07f, 0.12f, 0.10f, 0.82f};
+constexpr Color kPlateLit{0.93f, 0.73f, 0.20f, 0.95f};
+constexpr Color kTextLight{0.96f, 0.95f, 0.90f, 1};
+constexpr Color kTextDark{0.10f, 0.08f, 0.05f, 1};
+constexpr Color kMuted{0.75f, 0.80f, 0.76f, 1};
+constexpr Color kTotalPositive{0.023529412f, 1, 0, 1};  // the header total's background, 0 or more
+constexpr Color kTotalNegative{1, 0, 0, 1};
+
+int SuitIndex(Suit s) { return int(s); }
+
+int ValueIndex(int value) {
+  for (int i = 0; i < 5; ++i)
+    if (kValuesHighToLow[size_t(i)] == value) return i;
+  return 0;
+}
+
+// Where each seat's panel sits, in reference pixels.
+struct SeatLayout {
+  Rect panel;
+  Vec2 fan;  // centre of the hidden hand's fan (computer seats)
+};
+
+SeatLayout LayoutOf(int seat) {
+  switch (seat) {
+    case 1: return {{14, 560, 300, 146}, {}};
+    case 2: return {{1066, 214, 200, 118}, {1166, 360}};
+    case 3: return {{475, 6, 330, 100}, {890, 56}};
+    default: return {{14, 214, 200, 118}, {114, 360}};
+  }
+}
+
+std::string StoredName(int seat) {
+  static const char* keys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
+  return Prefs_GetString(keys[seat - 1]);
+}
+
+void DrawAvatar(eng::DrawContext& dc, int seat, Rect r) {
+  static const char* keys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
+  int index = std::clamp(Prefs_GetInt(keys[seat - 1]), 0, eng::kAvatarCount - 1);
+  // Computer seats with the default avatar get a face of their own, so the four seats differ.
+  if (index == 0 && seat > 1) index = seat * 2 - 1;
+  dc.video.DrawUiRect({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, {0.95f, 0.92f, 0.80f, 1}, (r.w + 4) * 0.5f);
+  dc.video.DrawUiTexture(r, dc.art.avatar[index]);
+}
+
+void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::string_view value, bool lit) {
+  dc.video.DrawUiRect(r, lit ? Color{0.22f, 0.62f, 0.25f, 0.95f} : Color{0.16f, 0.20f, 0.18f, 0.9f}, 6);
+  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + 4}, 11, kMuted, Align::Center, Align::Start, true);
+  dc.video.DrawUiText(value, {r.x + r.w * 0.5f, r.y + r.h - 5}, 19, kTextLight, Align::Center, Align::End, true);
+}
+
+}  // namespace
+
+void FeltView::Draw(eng::DrawContext& dc) const {
+  int background = std::clamp(Prefs_GetInt("background"), 1, 10);
+  dc.video.DrawUiTexture({0, 0, eng::Video::kRefWidth, eng::Video::kRefHeight}, dc.art.felt[background - 1]);
+}
+
+void CardsView::Draw(eng::DrawContext& dc) const {
+  const CardManager* cm = CardManager::cardManager;
+  if (!cm) return;
+  const eng::World& w = world();
+  struct Item {
+    float z;
+    int order;
+    eng::ObjectId id;
+    int card;
+  };
+  std::vector<Item> items;
+  items.reserve(kDeckSize);
+  const auto& all = cm->AllCards();
+  for (int i = 0; i < kDeckSize; ++i) {
+    eng::ObjectId o = all[size_t(i)];
+    if (!w.IsActive(o)) continue;
+    eng::Vec3 s = w.LocalScale(o);
+    if (s.x == 0 || s.y == 0) continue;
+    items.push_back({w.Position(o).z, i, o, i});
+  }
+  // Painter's order: farther (larger z) first; equal depths keep deck order.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z > b.z; });
+  const auto& deck = Deck_Standard();
+  for (const Item& it : items) {
+    Card c = deck[size_t(it.card)];
+    dc.video.DrawWorldQuad(dc.camera, w.WorldMatrix(it.id), kCardMeshWidth, kCardMeshHeight,
+                           dc.art.face[SuitIndex(c.suit)][ValueIndex(c.value)], dc.art.back);
+  }
+}
+
+void SeatsView::Draw(eng::DrawContext& dc) const {
+  CardManager* cm = CardManager::cardManager;
+  BidManager* bm = BidManager::bidManager;
+  for (int seat = 1; seat <= 4; ++seat) {
+    SeatLayout l = LayoutOf(seat);
+    Rect p = l.panel;
+    bool lit = plateLit[size_t(seat - 1)];
+    dc.video.DrawUiRect({p.x - 3, p.y - 3, p.w + 6, p.h + 6}, lit ? kPlateLit : Color{0, 0, 0, 0.35f}, 14);
+    dc.video.DrawUiRect(p, kPlate, 12);
+    float avatar = seat == 3 ? 56 : 60;
+    DrawAvatar(dc, seat, {p.x + 10, p.y + 10, avatar, avatar});
+    std::string name = StoredName(seat);
+    dc.video.DrawUiText(name, {p.x + avatar + 22, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start,
+                        Align::Start, true);
+    int total = Prefs_GetInt(Score_TotalKey(seat));
+    Rect totalRect{p.x + avatar + 22, p.y + 40, 76, 26};
+    dc.video.DrawUiRect(totalRect, total < 0 ? kTotalNegative : kTotalPositive, 8);
+    dc.video.DrawUiText(std::to_string(total), {totalRect.x + totalRect.w * 0.5f, totalRect.y + 13}, 17, kTextDark,
+                        Align::Center, Align::Center, true);
+    std::string bid = bm ? bm->bidCountTxt[size_t(seat - 1)] : "0";
+    std::string opened = bm ? bm->openedNumberTxt[size_t(seat - 1)] : "0";
+    std::string takes = bm ? bm->takesCountTxt[size_t(seat - 1)] : "0";
+    bool totalLit = bm && bm->totalLit[size_t(seat - 1)];
+    if (seat == 1) {
+      // The human's score row: trump, bid, declared, taken, total.
+      LanguageControl* lc = LanguageControl::languageControl;
+      float cx = p.x + 10, cy = p.y + 80, cw = 53, ch = 56;
+      Rect trumpCell{cx, cy, cw, ch};
+      dc.video.DrawUiRect(trumpCell, {0.16f, 0.20f, 0.18f, 0.9f}, 6);
+      dc.video.DrawUiText(lc ? lc->p1TrumpIconTxt : "", {cx + cw * 0.5f, cy + 4}, 11, kMuted, Align::Center,
+                          Align::Start, true);
+      if (TrumpManager* tm = TrumpManager::trumpManager; tm && tm->badgeShown)
+        dc.video.DrawUiTexture({cx + cw * 0.5f - 15, cy + 20, 30, 30}, dc.art.suitIcon[SuitIndex(tm->trump)]);
+      std::string taken = bm ? bm->p1TakenNumberTxt : "0";
+      DrawNumberCell(dc, {cx + (cw + 4) * 1, cy, cw, ch}, lc ? lc->p1TenderTitle : "", bid, false);
+      DrawNumberCell(dc, {cx + (cw + 4) * 2, cy, cw, ch}, lc ? lc->p1OpenedNumberTitle : "", opened, false);
+      DrawNumberCell(dc, {cx + (cw + 4) * 3, cy, cw, ch}, lc ? lc->p1TakenNumberTitle : "", taken, false);
+      DrawNumberCell(dc, {cx + (cw + 4) * 4, cy, cw, ch}, lc ? lc->p1TakesCountTitle : "", takes, totalLit);
+    } else {
+      float cy = p.y + (seat == 3 ? 72 : 78);
+      if (seat == 3) {
+        // The top seat is flatter: its numbers stand beside the total.
+        float cw = 52, x0 = p.x + p.w - 8 - 3 * (cw + 4);
+        DrawNumberCell(dc, {x0, p.y + 52, cw, 40}, Tr("İHALE", "BID"), bid, false);
+        DrawNumberCell(dc, {x0 + (cw + 4), p.y + 52, cw, 40}, Tr("AÇILAN", "OPENED"), opened, false);
+        DrawNumberCell(dc, {x0 + (cw + 4) * 2, p.y + 52, cw, 40}, Tr("TOPLAM", "TOTAL"), takes, totalLit);
+      } else {
+        float cw = 58;
+        DrawNumberCell(dc, {p.x + 8, cy - 6, cw, 40}, Tr("İHALE", "BID"), bid, false);
+        DrawNumberCell(dc, {p.x + 8 + (cw + 4), cy - 6, cw, 40}, Tr("AÇILAN", "OPENED"), opened, false);
+        DrawNumberCell(dc, {p.x + 8 + (cw + 4) * 2, cy - 6, cw, 40}, Tr("TOPLAM", "TOTAL"), takes, totalLit);
+      }
+      // The hidden hand, as a small fan of backs: one per card still held.
+      if (cm) {
+        int n = int(cm->Hand(seat).size());
+        float step = n > 1 ? std::min(6.0f, 110.0f / float(n)) : 0;
+        float start = -step * float(n - 1) * 0.5f;
+        for (int i = 0; i < n; ++i) {
+          float off = start + step * float(i);
+          Rect r = seat == 3 ? Rect{l.fan.x + off * 1.2f - 17, l.fan.y - 23, 34, 46}
+                             : Rect{l.fan.x + off - 17, l.fan.y - 23, 34, 46};
+          dc.video.DrawUiTexture(r, dc.art.back, {1, 1, 1, 1}, off * 0.8f);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace fs

@@ -1,0 +1,45 @@
+// What the table screen draws: the felt, the 80 cards, the seats with their names, avatars and
+// numbers. Views only read the state of the table's components.
+#pragma once
+
+#include <array>
+
+#include "engine/app.h"
+#include "engine/scene.h"
+
+namespace fs {
+
+// The table felt, behind everything.
+class FeltView : public eng::Component {
+ public:
+  bool Draws() const override { return true; }
+  int DrawLayer() const override { return -100; }
+  void Draw(eng::DrawContext& dc) const override;
+};
+
+// Every card of the deck, farther ones first.
+class CardsView : public eng::Component {
+ public:
+  bool Draws() const override { return true; }
+  int DrawLayer() const override { return 10; }
+  void Draw(eng::DrawContext& dc) const override;
+};
+
+// The four seats: avatar, name plate (lit for the seat to act), match total, bid and deal numbers;
+// the human's score row; the computer seats' hidden hands as small fans of backs.
+class SeatsView : public eng::Component {
+ public:
+  bool Draws() const override { return true; }
+  int DrawLayer() const override { return 1000; }
+  void Draw(eng::DrawContext& dc) const override;
+
+  // The name plates: lit (true) for the seat to act. Index 0 is seat 1. Set by the table's
+  // components as they hand the turn on.
+  static inline std::array<bool, 4> plateLit{};
+  static void LightOnly(int seat) {
+    for (int s = 1; s <= 4; ++s) plateLit[size_t(s - 1)] = s == seat;
+    eng::Redraw_Request();
+  }
+};
+
+}  // namespace fs

@@ -1,0 +1,39 @@
+#include "table/card_deal.h"
+
+#include "shell/game_context.h"
+#include "table/card_manager.h"
+#include "table/player1.h"
+
+namespace fs {
+
+void CardManagerStart::StartIt() {
+  CardManager& cm = *CardManager::cardManager;
+  Deal_Build(Prefs_GetInt("gameMode"), Game_Rng(), hands_);
+  // The rules deal in card ids; the draw pile is empty again once the hands are full.
+  cm.CardLst.clear();
+  for (int seat = 1; seat <= 4; ++seat) {
+    CardList& hand = cm.Hand(seat);
+    hand.clear();
+    for (int id : hands_.hands[size_t(seat - 1)]) hand.push_back(cm.CardObject(id));
+  }
+  if (DistributeCards::distributeCards) DistributeCards::distributeCards->SetIt();
+}
+
+void DistributeCards::SetIt() {
+  CardManager& cm = *CardManager::cardManager;
+  eng::World& w = world();
+  eng::ObjectId anchors[3] = {player2Pos, player3Pos, player4Pos};
+  for (int i = 0; i < 20; ++i)
+    for (int s = 0; s < 3; ++s) {
+      CardList& hand = cm.Hand(s + 2);
+      if (size_t(i) >= hand.size()) continue;
+      eng::ObjectId card = hand[size_t(i)];
+      eng::Vec3 a = w.Position(anchors[s]);
+      w.SetPosition(card, {a.x, a.y, 0});
+      w.SetLocalRotation(card, {0, 0, 0});
+      w.SetLocalScale(card, {0, 0, 0});
+    }
+  if (Player1::player1) Player1::player1->order = true;
+}
+
+}  // namespace fs
