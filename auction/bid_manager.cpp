@@ -1,6 +1,7 @@
 #include "auction/bid_manager.h"
 
 #include "auction/trump_manager.h"
+#include "common/game_observer.h"
 #include "match/start_the_game.h"
 #include "shell/table_views.h"
 
@@ -80,6 +81,9 @@ void BidManager::StartTrickPlayWithoutAuction() {
   if (TrumpManager::trumpManager) TrumpManager::trumpManager->SetTrumpSuit(Suit_TrumpCode(Suit::Spades));
   SeatsView::LightOnly(tenderPlayer);
   game->gameState = true;
+  if (GameObserver* o = Game_Observer())
+    o->OnTrickPlayStart(TrumpManager::trumpManager ? TrumpManager::trumpManager->trump : Suit::Spades, tenderPlayer,
+                        tenderCount);
 }
 
 }  // namespace fs

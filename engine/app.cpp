@@ -172,7 +172,7 @@ void App::Step(float dt) {
   tweens_.Tick(clock_.deltaTime);
   if (tweens_.ActiveCount() > 0) Redraw_Request();
 
-  if (video_ && NeedsRedraw()) Render(true);
+  if (video_ && drawFrames_ && NeedsRedraw()) Render(true);
 
   if (pendingScene_) {
     int index = *pendingScene_;
@@ -231,6 +231,18 @@ float App::NextEventDelay() const {
   float scale = clock_.timeScale;
   if (scale <= 0) return 1e9f;
   return float(std::max(0.0, (wake - clock_.time) / scale));
+}
+
+float App::NextWakeDelay() const {
+  if (pendingScene_ || input_.HasQueued()) return 0;
+  bool framePending = false;
+  double wake = sequences_.NextWake(&framePending);
+  if (framePending) return 0;
+  double next = std::min(wake - clock_.time, double(tweens_.NextEnd()));
+  if (next > 1e29) return 1e9f;
+  float scale = clock_.timeScale;
+  if (scale <= 0) return 1e9f;
+  return float(std::max(0.0, next / scale));
 }
 
 int App::RunRealtime(double maxSeconds) {

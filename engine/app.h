@@ -125,9 +125,14 @@ class App {
 
   // Draws the current state and writes it as PNG.
   bool SaveScreenshot(const std::string& path);
+  // false: frames are drawn only for screenshots (tools that run faster than anyone watches).
+  void SetDrawFrames(bool draw) { drawFrames_ = draw; }
   // Real seconds until something is due to change (a wait ends, a tween moves); 0 when a frame is
   // needed now; a large value when the world waits for input.
   float NextEventDelay() const;
+  // For simulation: real seconds until the next timed thing (a wait or a tween) ends, 0 when a
+  // sequence waits for the next frame; animation in between is not owed a frame.
+  float NextWakeDelay() const;
   uint64_t FramesRendered() const { return framesRendered_; }
 
  private:
@@ -160,6 +165,7 @@ class App {
   uint64_t drawnVersion_ = 0;
   uint64_t framesRendered_ = 0;
   bool resized_ = true;
+  bool drawFrames_ = true;
 };
 
 }  // namespace fs::eng

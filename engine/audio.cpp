@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "common/log.h"
 
@@ -46,8 +48,18 @@ bool Audio::Init(bool headless) {
     return muted("device opened in an unusable format");
   }
   channels_ = Mix_AllocateChannels(kMixChannels);
+  // The effects are independent: synthesized side by side, the longest sets the time.
+  std::vector<std::thread> workers;
   for (int i = 0; i < kEffects; ++i) {
-    samples_[i] = Synth_Make(Sfx(i), rate, channels);
+    auto make = [this, i, rate, channels] { samples_[i] = Synth_Make(Sfx(i), rate, channels); };
+    try {
+      workers.emplace_back(make);
+    } catch (const std::system_error&) {
+      make();  // no thread to spare: here, then
+    }
+  }
+  for (std::thread& w : workers) w.join();
+  for (int i = 0; i < kEffects; ++i) {
     chunks_[i] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples_[i].data()),
                                    Uint32(samples_[i].size() * sizeof(int16_t)));
     if (!chunks_[i]) {

@@ -14,10 +14,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "common/card.h"
 #include "common/random.h"
@@ -48,19 +55,34 @@ struct Canvas {
     p[3] = a + p[3] * k;
   }
 
-  std::vector<uint32_t> ToArgb() const {
-    std::vector<uint32_t> out(size_t(w) * h);
+  // Into `out`, reused between pictures (fresh large buffers each cost page faults).
+  void ToArgb(std::vector<uint32_t>& out) const {
+    out.resize(size_t(w) * h);
     for (size_t i = 0; i < out.size(); ++i) {
       const float* p = &px[i * 4];
-      float a = std::clamp(p[3], 0.0f, 1.0f);
-      if (a <= 0.0f) {
+      float a = p[3];
+      if (a <= 0.002f) {
         out[i] = 0;
         continue;
       }
-      float inv = 1.0f / a;
-      out[i] = (Byte(a) << 24) | (Byte(p[0] * inv) << 16) | (Byte(p[1] * inv) << 8) | Byte(p[2] * inv);
+      // Opaque pixels (most of a card) need no division.
+      float k = a >= 0.998f ? 255.0f : 255.0f / a;
+      auto chan = [k](float v) { return uint32_t(std::min(v * k, 255.0f) + 0.5f); };
+      out[i] = (uint32_t(std::min(a, 1.0f) * 255.0f + 0.5f) << 24) | (chan(p[0]) << 16) | (chan(p[1]) << 8) | chan(p[2]);
     }
-    return out;
+  }
+
+  // Lays another canvas of the same size over this one.
+  void Over(const Canvas& top) {
+    for (size_t i = 0; i < px.size(); i += 4) {
+      float a = top.px[i + 3];
+      if (a <= 0) continue;
+      float k = 1.0f - a;
+      px[i] = top.px[i] + px[i] * k;
+      px[i + 1] = top.px[i + 1] + px[i + 1] * k;
+      px[i + 2] = top.px[i + 2] + px[i + 2] * k;
+      px[i + 3] = a + px[i + 3] * k;
+    }
   }
 };
 
@@ -73,16 +95,28 @@ Box Around(Vec2 c, float hx, float hy) { return {c.x - hx, c.y - hy, c.x + hx, c
 float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 
 // Paints the inside of a distance function (in pixels) with a colour that may vary per pixel.
+// One sample at the centre of each 8x8 block decides whether the block lies wholly outside or
+// wholly inside: the distance functions here never overestimate, so a sample farther than the
+// block's half-diagonal (plus a margin) from the edge settles all 64 pixels.
 template <class Sdf, class PaintFn>
 void PaintShape(Canvas& cv, Box b, const Sdf& sdf, const PaintFn& paint) {
+  constexpr int kBlock = 8;
+  constexpr float kReach = 0.5f * 1.41421356f * float(kBlock) + 1.5f;
   int x0 = std::max(0, int(std::floor(b.x0)) - 1), x1 = std::min(cv.w, int(std::ceil(b.x1)) + 1);
   int y0 = std::max(0, int(std::floor(b.y0)) - 1), y1 = std::min(cv.h, int(std::ceil(b.y1)) + 1);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
-      float d = sdf(p);
-      if (d >= 0.5f) continue;
-      cv.Blend(x, y, paint(p), Coverage(d));
+  for (int by = y0; by < y1; by += kBlock)
+    for (int bx = x0; bx < x1; bx += kBlock) {
+      int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+      float centre = sdf(Vec2{float(bx + ex) * 0.5f, float(by + ey) * 0.5f});
+      if (centre > kReach) continue;
+      bool solid = centre < -kReach;
+      for (int y = by; y < ey; ++y)
+        for (int x = bx; x < ex; ++x) {
+          Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
+          float d = solid ? -1.0f : sdf(p);
+          if (d >= 0.5f) continue;
+          cv.Blend(x, y, paint(p), Coverage(d));
+        }
     }
 }
 
@@ -100,8 +134,9 @@ struct Mask {
 template <class Sdf>
 Mask MaskOf(int w, int h, const Sdf& sdf) {
   Mask m{w, h, std::vector<float>(size_t(w) * h)};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) m.a[size_t(y) * w + x] = Coverage(sdf(Vec2{float(x) + 0.5f, float(y) + 0.5f}));
+  Canvas cv(w, h);
+  FillShape(cv, {0, 0, float(w), float(h)}, sdf, Color{1, 1, 1, 1});
+  for (size_t i = 0; i < m.a.size(); ++i) m.a[i] = cv.px[i * 4 + 3];
   return m;
 }
 
@@ -347,11 +382,6 @@ Canvas CardBlank() {
   return cv;
 }
 
-struct FaceKit {
-  Canvas blank{CardBlank()};
-  Mask value[5];        // "A", "10", "K", "Q", "J"
-  Mask indexPip[4], tenPip[4], acePip[4], courtPip[4];
-};
 
 // A crown of five points with balls on the tips (king).
 float CrownSdf(Vec2 p, Vec2 c, float w, float h) {
@@ -366,15 +396,17 @@ float CrownSdf(Vec2 p, Vec2 c, float w, float h) {
   return std::min(body, balls);
 }
 
-// A coronet of three round arches on a band (queen).
+// A coronet of three round arches on a band, a pearl on each (queen).
 float CoronetSdf(Vec2 p, Vec2 c, float w, float h) {
   float band = SdRoundBox(p, {c.x, c.y + 0.32f * h}, {0.5f * w, 0.18f * h}, 0.05f * h);
-  float arches = std::min({SdCircle(p, {c.x - 0.3f * w, c.y + 0.1f * h}, 0.22f * w),
-                           SdCircle(p, {c.x, c.y - 0.02f * h}, 0.27f * w),
-                           SdCircle(p, {c.x + 0.3f * w, c.y + 0.1f * h}, 0.22f * w)});
+  float arches = std::min({SdCircle(p, {c.x - 0.32f * w, c.y + 0.12f * h}, 0.17f * w),
+                           SdCircle(p, {c.x, c.y - 0.02f * h}, 0.21f * w),
+                           SdCircle(p, {c.x + 0.32f * w, c.y + 0.12f * h}, 0.17f * w)});
   arches = std::max(arches, p.y - (c.y + 0.3f * h));  // only above the band
-  float top = SdCircle(p, {c.x, c.y - 0.42f * h}, 0.08f * w);
-  return std::min(SmoothMin(band, arches, 0.04f * h), top);
+  float pearls = std::min({SdCircle(p, {c.x - 0.32f * w, c.y + 0.12f * h - 0.17f * w}, 0.05f * w),
+                           SdCircle(p, {c.x, c.y - 0.42f * h}, 0.075f * w),
+                           SdCircle(p, {c.x + 0.32f * w, c.y + 0.12f * h - 0.17f * w}, 0.05f * w)});
+  return std::min(SmoothMin(band, arches, 0.03f * h), pearls);
 }
 
 // A heater shield (jack): flat top with a dip, straight sides curving to a point.
@@ -404,8 +436,19 @@ float ShieldSdf(Vec2 p, Vec2 c, float w, float h) {
   return SdPolygon(q, outline.v.data(), int(outline.v.size())) * std::min(w, h);
 }
 
-void DrawCourtTopHalf(Canvas& cv, const FaceKit& kit, Suit suit, int value) {
-  Color ink = SuitColour(suit);
+// A court emblem drawn once per rank: the parts every suit shares, and the coverage of the
+// part that takes the suit's colour, layered under < accent < over.
+struct Emblem {
+  Canvas under{0, 0}, over{0, 0};
+  std::vector<float> accent;
+};
+
+Emblem MakeEmblem(int value) {
+  Emblem e;
+  e.under = Canvas(kW, kH);
+  e.over = Canvas(kW, kH);
+  Canvas accent(kW, kH);
+  const Color solid{1, 1, 1, 1};
   float cx = W * 0.5f;
   float rim = 1.4f;
   if (value == 4 || value == 3) {
@@ -413,39 +456,62 @@ void DrawCourtTopHalf(Canvas& cv, const FaceKit& kit, Suit suit, int value) {
     float w = 0.38f * W, h = 0.15f * H;
     Box b = Around(c, w * 0.6f, h * 0.7f);
     auto shape = [&](Vec2 p) { return value == 4 ? CrownSdf(p, c, w, h) : CoronetSdf(p, c, w, h); };
-    FillShape(cv, b, [&](Vec2 p) { return shape(p) - rim; }, kGoldDark);
-    PaintShape(cv, b, shape, [&](Vec2 p) { return Mix(Shade(kGold, 1.08f), Shade(kGold, 0.86f), (p.y - b.y0) / (b.y1 - b.y0)); });
-    // The band and its jewels.
+    FillShape(e.under, b, [&](Vec2 p) { return shape(p) - rim; }, kGoldDark);
+    PaintShape(e.under, b, shape,
+               [&](Vec2 p) { return Mix(Shade(kGold, 1.08f), Shade(kGold, 0.86f), (p.y - b.y0) / (b.y1 - b.y0)); });
+    // The band and its jewels: red at the sides, the suit's colour in the middle.
     float bandY = c.y + (value == 4 ? 0.34f : 0.32f) * h;
-    FillShape(cv, Around({cx, bandY}, w * 0.5f, 0.06f * h),
+    FillShape(e.under, Around({cx, bandY}, w * 0.5f, 0.2f * h),
               [&](Vec2 p) { return SdSegment(p, {cx - 0.44f * w, bandY - 0.1f * h}, {cx + 0.44f * w, bandY - 0.1f * h}, 0.55f); },
               Shade(kGoldDark, 1.2f));
     for (int k = -1; k <= 1; ++k) {
       Vec2 j{cx + float(k) * 0.3f * w, bandY + 0.04f * h};
       float r = (k == 0 ? 0.075f : 0.055f) * w;
-      FillShape(cv, Around(j, r + 2, r + 2), [&](Vec2 p) { return SdCircle(p, j, r); }, k == 0 ? ink : Shade(kRed, 0.9f));
-      FillShape(cv, Around(j, r, r), [&](Vec2 p) { return SdCircle(p, j - Vec2{r * 0.3f, r * 0.3f}, r * 0.3f); },
+      FillShape(k == 0 ? accent : e.under, Around(j, r + 2, r + 2), [&](Vec2 p) { return SdCircle(p, j, r); },
+                k == 0 ? solid : Shade(kRed, 0.9f));
+      FillShape(k == 0 ? e.over : e.under, Around(j, r, r), [&](Vec2 p) { return SdCircle(p, j - Vec2{r * 0.3f, r * 0.3f}, r * 0.3f); },
                 Color{1, 1, 1, 0.6f});
     }
     if (value == 3) {
       Vec2 top{cx, c.y - 0.42f * h};
-      FillShape(cv, Around(top, 6, 6), [&](Vec2 p) { return SdCircle(p, top, 0.045f * w); }, ink);
+      FillShape(accent, Around(top, 6, 6), [&](Vec2 p) { return SdCircle(p, top, 0.045f * w); }, solid);
     }
-    Stamp(cv, kit.courtPip[int(suit)], cx, 0.41f * H, ink);
-  } else {  // jack
+  } else {  // jack: a shield; its field takes a tint of the suit's colour
     Vec2 c{cx, 0.305f * H};
     float w = 0.36f * W, h = 0.30f * H;
     Box b = Around(c, w * 0.6f, h * 0.6f);
     auto shape = [&](Vec2 p) { return ShieldSdf(p, c, w, h); };
-    FillShape(cv, b, [&](Vec2 p) { return shape(p) - rim; }, kGoldDark);
-    FillShape(cv, b, shape, kGold);
-    Color field = Mix(kStockTop, ink, IsRed(suit) ? 0.14f : 0.10f);
-    FillShape(cv, b, [&](Vec2 p) { return shape(p) + 3.2f; }, field);
-    // A band across the shield, then the suit on it.
-    FillShape(cv, b, [&](Vec2 p) { return std::max(shape(p) + 3.2f, std::fabs(p.y - (c.y - 0.16f * h)) - 0.035f * h); },
+    FillShape(e.under, b, [&](Vec2 p) { return shape(p) - rim; }, kGoldDark);
+    FillShape(e.under, b, shape, kGold);
+    FillShape(accent, b, [&](Vec2 p) { return shape(p) + 3.2f; }, solid);
+    FillShape(e.over, b, [&](Vec2 p) { return std::max(shape(p) + 3.2f, std::fabs(p.y - (c.y - 0.16f * h)) - 0.035f * h); },
               Shade(kGold, 0.95f));
-    Stamp(cv, kit.courtPip[int(suit)], cx, c.y + 0.06f * h, ink);
   }
+  e.accent.resize(size_t(kW) * kH);
+  for (size_t i = 0; i < e.accent.size(); ++i) e.accent[i] = accent.px[i * 4 + 3];
+  return e;
+}
+
+// What the faces share, drawn once.
+struct FaceKit {
+  Canvas blank{0, 0};
+  Mask value[5];  // "A", "10", "K", "Q", "J"
+  Mask indexPip[4], tenPip[4], acePip[4], courtPip[4];
+  Emblem emblem[3];  // king, queen, jack
+};
+
+void DrawCourtTopHalf(Canvas& cv, const FaceKit& kit, Suit suit, int value) {
+  Color ink = SuitColour(suit);
+  const Emblem& e = kit.emblem[value == 4 ? 0 : value == 3 ? 1 : 2];
+  cv.Over(e.under);
+  Color accent = value == 2 ? Mix(kStockTop, ink, IsRed(suit) ? 0.14f : 0.10f) : ink;
+  for (int y = 0; y < kH / 2; ++y)
+    for (int x = 0; x < kW; ++x) {
+      float a = e.accent[size_t(y) * kW + x];
+      if (a > 0) cv.Blend(x, y, accent, a);
+    }
+  cv.Over(e.over);
+  Stamp(cv, kit.courtPip[int(suit)], W * 0.5f, value == 2 ? 0.305f * H + 0.06f * 0.30f * H : 0.41f * H, ink);
 }
 
 void DrawFace(Canvas& cv, const FaceKit& kit, Suit suit, int valueIndex) {
@@ -517,8 +583,7 @@ Canvas DrawBack(const Canvas& blank) {
       cv, {0, 0, W, H},
       [&](Vec2 p) {
         auto toLine = [&](float s) {
-          float m = std::fmod(s, spacing);
-          if (m < 0) m += spacing;
+          float m = s - spacing * std::floor(s / spacing);
           return std::fabs(m - spacing * 0.5f) * 0.70710678f;
         };
         float lines = std::min(toLine(p.x - c.x + p.y - c.y), toLine(p.x - c.x - (p.y - c.y))) - 0.7f;
@@ -553,7 +618,8 @@ Canvas DrawBack(const Canvas& blank) {
 // [SECTION] Felts
 // ---------------------------------------------------------------------------------------------
 
-// A smooth value-noise field in [0, 1] built from a few octaves, plus a fine grain.
+// The brightness of a felt at each pixel, shared by all colours: smooth value noise of a few
+// octaves with a fine grain, under a vignette.
 std::vector<float> FeltField(int w, int h) {
   Rng rng(0xfe17u);
   struct Octave {
@@ -584,7 +650,12 @@ std::vector<float> FeltField(int w, int h) {
         v += Lerp(top, bottom, ty) * o.weight;
       }
       v = v * 0.8f + rng.RangeF(0.0f, 0.2f);  // grain
-      field[size_t(y) * w + x] = v;
+      // A vignette darkens the edges; the light falls a little from the top.
+      float nx = (float(x) + 0.5f) / float(w) * 2.0f - 1.0f, ny = (float(y) + 0.5f) / float(h) * 2.0f - 1.0f;
+      float r = std::sqrt(nx * nx * 0.8f + ny * ny);
+      float t = std::clamp((r - 0.35f) / 0.9f, 0.0f, 1.0f);
+      float vignette = 1.0f - 0.5f * t * t * (3 - 2 * t);
+      field[size_t(y) * w + x] = (0.86f + 0.22f * v) * vignette * (1.06f - 0.05f * ny);
     }
   return field;
 }
@@ -602,21 +673,16 @@ const Color kFeltColours[kFeltCount] = {
     {0.60f, 0.30f, 0.14f, 1},  // terracotta
 };
 
-std::vector<uint32_t> DrawFelt(const std::vector<float>& field, int w, int h, Color base) {
-  std::vector<uint32_t> out(size_t(w) * h);
-  for (int y = 0; y < h; ++y) {
-    float ny = (float(y) + 0.5f) / float(h) * 2.0f - 1.0f;
-    for (int x = 0; x < w; ++x) {
-      float nx = (float(x) + 0.5f) / float(w) * 2.0f - 1.0f;
-      float r = std::sqrt(nx * nx * 0.8f + ny * ny);
-      float t = std::clamp((r - 0.35f) / 0.9f, 0.0f, 1.0f);
-      float vignette = 1.0f - 0.5f * t * t * (3 - 2 * t);
-      float light = (0.86f + 0.22f * field[size_t(y) * w + x]) * vignette * (1.06f - 0.1f * ny * 0.5f);
-      out[size_t(y) * w + x] =
-          0xFF000000u | (Byte(base.r * light) << 16) | (Byte(base.g * light) << 8) | Byte(base.b * light);
-    }
+// The felts share one grey picture of the brightness; each felt is that picture tinted with its
+// colour. Brightness above 1 (the lit middle) is kept by storing it scaled down.
+constexpr float kFeltLightScale = 1.2f;
+
+void DrawFeltLight(const std::vector<float>& light, std::vector<uint32_t>& out) {
+  out.resize(light.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    uint32_t g = Byte(light[i] / kFeltLightScale);
+    out[i] = 0xFF000000u | (g << 16) | (g << 8) | g;
   }
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -827,45 +893,123 @@ Canvas DrawAvatar(const AvatarLook& look) {
 
 const char* const kValueMarks[5] = {"A", "10", "K", "Q", "J"};
 
+// Runs task(i) for every i in [0, n) on a few threads and returns when all are done. The tasks
+// only draw into their own buffers; nothing here touches SDL.
+template <class Task>
+void ParallelFor(int n, const Task& task) {
+  unsigned hw = std::thread::hardware_concurrency();
+  int workers = std::min(std::clamp(int(hw), 1, 8), n);
+  std::atomic<int> next{0};
+  auto run = [&] {
+    for (int i = next.fetch_add(1); i < n; i = next.fetch_add(1)) task(i);
+  };
+  std::vector<std::thread> pool;
+  try {
+    for (int k = 1; k < workers; ++k) pool.emplace_back(run);
+  } catch (const std::system_error&) {
+    // No more threads: the ones started and this one finish the work.
+  }
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
+struct Picture {
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  std::vector<ImageLevel> smaller;
+};
+
 }  // namespace
 
 bool CardArt_Create(Video& video, CardArt& out) {
-  bool ok = true;
-  auto upload = [&](const Canvas& cv, bool mipmaps = true) {
-    std::vector<uint32_t> px = cv.ToArgb();
-    TextureId t = video.CreateTexture(cv.w, cv.h, px.data(), mipmaps);
-    ok = ok && t.IsValid();
-    return t;
-  };
-
+  // Letters need the font engine: first, on this thread.
   FaceKit kit;
   for (int v = 0; v < 5; ++v) kit.value[v] = TextMask(video, kValueMarks[v], kIndexInk, kIndexMaxWidth);
-  for (Suit s : kSuitsInDeckOrder) {
-    int i = int(s);
-    kit.indexPip[i] = SuitMask(s, kIndexPip);
-    kit.tenPip[i] = SuitMask(s, kTenPip);
-    kit.acePip[i] = SuitMask(s, kAcePip);
-    kit.courtPip[i] = SuitMask(s, kCourtPip);
-  }
-  for (Suit s : kSuitsInDeckOrder)
-    for (int v = 0; v < 5; ++v) {
-      Canvas cv = kit.blank;
-      DrawFace(cv, kit, s, v);
-      out.face[int(s)][v] = upload(cv);
-    }
-  out.back = upload(DrawBack(kit.blank));
 
-  std::vector<float> field = FeltField(kFeltTextureWidth, kFeltTextureHeight);
+  // The shared parts, in parallel.
+  std::vector<float> feltLight;
+  ParallelFor(9, [&](int i) {
+    if (i == 0) {
+      kit.blank = CardBlank();
+    } else if (i <= 4) {
+      Suit s = kSuitsInDeckOrder[size_t(i - 1)];
+      kit.indexPip[int(s)] = SuitMask(s, kIndexPip);
+      kit.tenPip[int(s)] = SuitMask(s, kTenPip);
+      kit.acePip[int(s)] = SuitMask(s, kAcePip);
+      kit.courtPip[int(s)] = SuitMask(s, kCourtPip);
+    } else if (i <= 7) {
+      const int values[3] = {4, 3, 2};
+      kit.emblem[i - 5] = MakeEmblem(values[i - 5]);
+    } else {
+      feltLight = FeltField(kFeltTextureWidth, kFeltTextureHeight);
+    }
+  });
+
+  // Every picture, in parallel, in upload order: faces, back, felt light, icons, avatars, soft dot.
+  constexpr int kFaces = 20, kBack = kFaces, kFelts = kBack + 1, kIcons = kFelts + 1,
+                kFirstAvatar = kIcons + 4, kDot = kFirstAvatar + kAvatarCount, kPictures = kDot + 1;
+  std::vector<Picture> pictures(kPictures);
+  // The slowest pictures start first.
+  std::vector<int> order;
+  order.push_back(kBack);
+  for (int i = kFirstAvatar; i < kDot; ++i) order.push_back(i);
+  for (int i = 0; i < kPictures; ++i)
+    if (i != kBack && (i < kFirstAvatar || i >= kDot)) order.push_back(i);
+  ParallelFor(kPictures, [&](int k) {
+    int i = order[size_t(k)];
+    Picture& pic = pictures[size_t(i)];
+    auto take = [&](const Canvas& cv) {
+      cv.ToArgb(pic.px);
+      pic.w = cv.w;
+      pic.h = cv.h;
+    };
+    if (i < kFaces) {
+      Canvas cv = kit.blank;
+      DrawFace(cv, kit, kSuitsInDeckOrder[size_t(i / 5)], i % 5);
+      take(cv);
+    } else if (i == kBack) {
+      take(DrawBack(kit.blank));
+    } else if (i < kIcons) {
+      DrawFeltLight(feltLight, pic.px);
+      pic.w = kFeltTextureWidth;
+      pic.h = kFeltTextureHeight;
+      return;  // drawn over the whole window, never smaller: no smaller copies
+    } else if (i < kFirstAvatar) {
+      take(DrawSuitIcon(kSuitsInDeckOrder[size_t(i - kIcons)]));
+    } else if (i < kDot) {
+      take(DrawAvatar(kAvatars[i - kFirstAvatar]));
+    } else {
+      pic.px = DrawSoftDot();
+      pic.w = pic.h = kDotSize;
+    }
+    pic.smaller = Image_SmallerCopies(pic.px.data(), pic.w, pic.h);
+  });
+
+  bool ok = true;
+  auto upload = [&](int i) {
+    Picture& pic = pictures[size_t(i)];
+    TextureId t = video.CreateTexture(pic.w, pic.h, pic.px.data(), pic.smaller);
+    ok = ok && t.IsValid();
+    pic = {};
+    return t;
+  };
+  for (int i = 0; i < kFaces; ++i) out.face[i / 5][i % 5] = upload(i);
+  out.back = upload(kBack);
+  TextureId light = upload(kFelts);
   for (int i = 0; i < kFeltCount; ++i) {
-    std::vector<uint32_t> px = DrawFelt(field, kFeltTextureWidth, kFeltTextureHeight, kFeltColours[i]);
-    out.felt[i] = video.CreateTexture(kFeltTextureWidth, kFeltTextureHeight, px.data(), false);
+    Color c = kFeltColours[i];
+    out.felt[i] = video.CreateTintedTexture(light, {c.r * kFeltLightScale, c.g * kFeltLightScale, c.b * kFeltLightScale, 1});
     ok = ok && out.felt[i].IsValid();
   }
-  for (Suit s : kSuitsInDeckOrder) out.suitIcon[int(s)] = upload(DrawSuitIcon(s));
-  for (int i = 0; i < kAvatarCount; ++i) out.avatar[i] = upload(DrawAvatar(kAvatars[i]));
-  std::vector<uint32_t> dot = DrawSoftDot();
-  out.softDot = video.CreateTexture(kDotSize, kDotSize, dot.data());
-  ok = ok && out.softDot.IsValid();
+  for (int i = 0; i < 4; ++i) out.suitIcon[int(kSuitsInDeckOrder[size_t(i)])] = upload(kIcons + i);
+  for (int i = 0; i < kAvatarCount; ++i) out.avatar[i] = upload(kFirstAvatar + i);
+  out.softDot = upload(kDot);
+  pictures = {};
+  kit = {};
+#ifdef __GLIBC__
+  // The drawing buffers were freed, but the workers' allocation arenas keep the pages.
+  malloc_trim(0);
+#endif
   return ok;
 }
 

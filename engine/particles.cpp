@@ -125,7 +125,7 @@ void ParticleSystem::Draw(Video& video, const Camera& camera, TextureId sprite) 
 
 ParticleDef Particles_Dust() {
   ParticleDef d;
-  d.maxParticles = 48;
+  d.maxParticles = 90;  // room for a second slam while the first puff still hangs
   d.burstCount = 30;
   d.duration = 0.1f;
   d.spawnRing = 0.35f;
@@ -150,7 +150,7 @@ ParticleDef Particles_Dust() {
 
 ParticleDef Particles_PassPuff() {
   ParticleDef d;
-  d.maxParticles = 24;
+  d.maxParticles = 48;  // room for the next seat's puff while this one fades
   d.burstCount = 16;
   d.duration = 0.1f;
   d.spawnRing = 0.08f;
@@ -173,24 +173,24 @@ ParticleDef Particles_PassPuff() {
 
 ParticleDef Particles_Fireworks() {
   ParticleDef d;
-  d.maxParticles = 420;
-  d.burstCount = 40;
-  d.burstIntervalMin = 0.45f;
-  d.burstIntervalMax = 0.8f;
+  d.maxParticles = 600;
+  d.burstCount = 64;
+  d.burstIntervalMin = 0.4f;
+  d.burstIntervalMax = 0.75f;
   d.duration = -1;
-  d.burstBox = {300, 130, 0};
+  d.burstBox = {320, 140, 0};
   d.burstSharesColour = true;
-  d.speedMin = 90;
-  d.speedMax = 240;
-  d.drag = 1.6f;
-  d.gravity = {0, 110, 0};
-  d.lifeMin = 0.8f;
-  d.lifeMax = 1.3f;
-  d.sizeMin = 7;
-  d.sizeMax = 12;
-  d.sizeEndScale = 0.35f;
+  d.speedMin = 140;
+  d.speedMax = 330;
+  d.drag = 1.5f;
+  d.gravity = {0, 90, 0};
+  d.lifeMin = 1.0f;
+  d.lifeMax = 1.6f;
+  d.sizeMin = 6;
+  d.sizeMax = 11;
+  d.sizeEndScale = 0.4f;
   d.fadeIn = 0.02f;
-  d.fadeOut = 0.5f;
+  d.fadeOut = 0.55f;
   d.palette = {{1.0f, 0.82f, 0.25f, 1}, {1.0f, 0.35f, 0.3f, 1}, {0.35f, 0.85f, 1.0f, 1},
                {1.0f, 0.45f, 0.9f, 1},  {0.55f, 1.0f, 0.4f, 1},  {1.0f, 0.6f, 0.2f, 1}};
   d.additive = true;

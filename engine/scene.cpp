@@ -241,6 +241,7 @@ void World::Attach(ObjectId id, std::unique_ptr<Component> c) {
   c->world_ = this;
   c->object_ = id;
   components_.push_back(ComponentSlot{std::move(c), id});
+  ++unstarted_;
 }
 
 std::vector<Component*> World::ComponentsOf(ObjectId id) const {
@@ -251,6 +252,8 @@ std::vector<Component*> World::ComponentsOf(ObjectId id) const {
 }
 
 void World::StartPending() {
+  if (unstarted_ == 0) return;
+  unstarted_ = 0;
   // Index loop: a Start may add components, which start in this same pass.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].component.get();
@@ -287,6 +290,7 @@ std::vector<const Component*> World::DrawList() const {
 
 void World::Clear() {
   components_.clear();
+  unstarted_ = 0;
   // Keep the slots and bump their generations, so handles from the old scene stay stale.
   freeList_.clear();
   for (uint32_t i = uint32_t(objects_.size()) - 1; i >= 1; --i) {

@@ -145,6 +145,7 @@ class World {
   std::vector<Object> objects_;        // index 0 unused
   std::vector<uint32_t> freeList_;
   std::vector<ComponentSlot> components_;
+  size_t unstarted_ = 0;  // components added and not yet started
   uint64_t version_ = 1;
 };
 

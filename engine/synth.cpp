@@ -79,6 +79,26 @@ struct OnePole {
 
 float Noise(Rng& rng) { return rng.RangeF(-1.0f, 1.0f); }
 
+// White noise read from a table at a random start: grains need a lot of noise, and the table
+// is much cheaper than drawing every sample.
+class NoiseTable {
+ public:
+  explicit NoiseTable(Rng& rng) : table_(kSize) {
+    for (float& v : table_) v = Noise(rng);
+  }
+  // A reader starting somewhere at random.
+  struct Reader {
+    const float* table;
+    uint32_t at;
+    float Next() { return table[(at++) & (kSize - 1)]; }
+  };
+  Reader From(Rng& rng) const { return {table_.data(), uint32_t(rng.Range(0, int(kSize)))}; }
+
+ private:
+  static constexpr uint32_t kSize = 1u << 15;
+  std::vector<float> table_;
+};
+
 // 0 at t <= 0, 1 at t >= 1, smooth (raised cosine) between.
 float Rise(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -94,29 +114,30 @@ struct Envelope {
   float Next() {
     float v = value;
     if (t < attack) v *= Rise(t / attack);
-    if (t > length - 0.01f) v *= 1.0f - Rise((t - (length - 0.01f)) / 0.01f);
+    if (t > length - 0.01f) v *= std::max(0.0f, (length - t) / 0.01f);
     value *= fall;
     t += dt;
     return v;
   }
 };
 
-// A short noise burst through a band-pass: the grain of paper, claps and brushes.
-void AddNoiseGrain(Stereo& out, Rng& rng, float start, float attack, float decay, float length, float hz, float q,
-                   float gain, float pan) {
+// A short noise burst through a band-pass: the grain of claps and ticks.
+void AddNoiseGrain(Stereo& out, const NoiseTable& noise, Rng& rng, float start, float attack, float decay, float length,
+                   float hz, float q, float gain, float pan) {
   Svf f;
   f.Tune(hz, q, out.rate);
   Pan p(pan);
   Envelope env(out.rate, attack, decay, length);
+  NoiseTable::Reader src = noise.From(rng);
   size_t i0 = size_t(std::max(0.0f, start) * out.rate);
-  size_t n = size_t(length * out.rate);
-  for (size_t i = 0; i < n; ++i) out.Add(i0 + i, f.Step(Noise(rng)) * env.Next() * gain, p);
+  size_t n = std::min(size_t(length * out.rate), out.Size() - std::min(out.Size(), i0));
+  for (size_t i = 0; i < n; ++i) out.Add(i0 + i, f.Step(src.Next()) * env.Next() * gain, p);
 }
 
 // A decaying sine partial (a rotating phasor, renormalised now and then).
 void AddPing(Stereo& out, float start, float hz, float decay, float gain, float pan, float attack = 0.001f) {
   size_t i0 = size_t(std::max(0.0f, start) * out.rate);
-  float length = std::min(decay * 7.0f, 2.0f);
+  float length = std::min(decay * 5.0f, 2.0f);  // e^-5: below hearing under the rest
   size_t n = size_t(length * out.rate);
   Pan p(pan);
   Envelope env(out.rate, attack, decay, length);
@@ -160,10 +181,11 @@ Recipe RecipeOf(Sfx sfx) {
 
 // A rounded "tock": two short partials over a tiny noise tick.
 void MakeButton(Stereo& out, Rng& rng) {
+  NoiseTable noise(rng);
   AddPing(out, 0.0f, 1250.0f, 0.012f, 0.8f, 0.0f, 0.0015f);
   AddPing(out, 0.0f, 2600.0f, 0.006f, 0.35f, 0.0f, 0.0015f);
   AddPing(out, 0.0f, 520.0f, 0.018f, 0.35f, 0.0f, 0.002f);
-  AddNoiseGrain(out, rng, 0.0f, 0.0008f, 0.0025f, 0.02f, 4000.0f, 0.8f, 0.5f, 0.0f);
+  AddNoiseGrain(out, noise, rng, 0.0f, 0.0008f, 0.0025f, 0.02f, 4000.0f, 0.8f, 0.5f, 0.0f);
 }
 
 // One flick of a card: band-passed noise whose centre rises, quick attack, fast fall.
@@ -248,6 +270,7 @@ void MakeBrush(Stereo& out, Rng& rng) {
 // A small crowd: each clapper claps at their own pace, timbre and place; they start together
 // and fall silent one after another.
 void MakeApplause(Stereo& out, Rng& rng) {
+  NoiseTable noise(rng);
   float total = float(out.Size()) / out.rate;
   const int clappers = 16;
   for (int c = 0; c < clappers; ++c) {
@@ -259,7 +282,7 @@ void MakeApplause(Stereo& out, Rng& rng) {
     float stop = total - rng.RangeF(0.25f, 1.4f);
     for (float t = rng.RangeF(0.0f, 0.15f); t < stop; t += period * rng.RangeF(0.85f, 1.15f)) {
       float swell = Rise(t / 0.3f) * (1.0f - 0.5f * Rise((t - (stop - 0.8f)) / 0.8f));
-      AddNoiseGrain(out, rng, t, 0.0007f, rng.RangeF(0.004f, 0.008f), 0.035f, hz * rng.RangeF(0.9f, 1.1f), q,
+      AddNoiseGrain(out, noise, rng, t, 0.0007f, rng.RangeF(0.004f, 0.008f), 0.024f, hz * rng.RangeF(0.9f, 1.1f), q,
                     loud * swell * rng.RangeF(0.7f, 1.0f), pan);
     }
   }
@@ -267,9 +290,13 @@ void MakeApplause(Stereo& out, Rng& rng) {
   Svf wash, wash2;
   wash.Tune(1400.0f, 0.5f, out.rate);
   wash2.Tune(1400.0f, 0.5f, out.rate);
+  // Fresh noise here: a table would repeat audibly over seconds.
+  float env = 0;
   for (size_t i = 0; i < out.Size(); ++i) {
-    float t = float(i) / out.rate;
-    float env = Rise(t / 0.4f) * (1.0f - Rise((t - (total - 1.5f)) / 1.5f));
+    if ((i & 63) == 0) {
+      float t = float(i) / out.rate;
+      env = Rise(t / 0.4f) * (1.0f - Rise((t - (total - 1.5f)) / 1.5f));
+    }
     // Two decorrelated channels give the room its width.
     out.l[i] += wash.Step(Noise(rng)) * env * 0.12f;
     out.r[i] += wash2.Step(Noise(rng)) * env * 0.12f;
@@ -303,7 +330,10 @@ void MakeConfetti(Stereo& out, Rng& rng) {
 // [SECTION] Output: normalise, fade, convert
 // ---------------------------------------------------------------------------------------------
 
-int16_t ToS16(float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+int16_t ToS16(float v) {
+  float x = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+  return int16_t(x + (x >= 0 ? 0.5f : -0.5f));
+}
 
 }  // namespace
 

@@ -161,6 +161,17 @@ void Tweens::Reinit(TweenDefaults defaults) {
   defaults_ = defaults;
 }
 
+float Tweens::NextEnd() const {
+  float best = 1e30f;
+  for (const auto& t : tweens_) {
+    if (t.dead || t.parent != 0) continue;
+    float total = TotalDuration(t);
+    if (total < 0) continue;
+    best = std::min(best, std::max(0.0f, total - t.elapsed));
+  }
+  return best;
+}
+
 bool Tweens::IsActive(TweenId id) const { return Find(id.value) != nullptr; }
 
 int Tweens::ActiveCount() const {

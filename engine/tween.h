@@ -67,6 +67,8 @@ class Tweens {
   // Kills everything and restores the default settings.
   void Reinit(TweenDefaults defaults = {});
 
+  // Game seconds until the first running tween ends (endless ones not counted); infinity when none.
+  float NextEnd() const;
   bool IsActive(TweenId id) const;
   int ActiveCount() const;
 

@@ -54,8 +54,8 @@ SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte
 
 // Halves a straight-alpha image. Colours are averaged weighted by alpha, so the transparent
 // surroundings of a shape do not darken its edge.
-std::vector<uint32_t> HalveImage(const uint32_t* src, int w, int h, int nw, int nh) {
-  std::vector<uint32_t> out(size_t(nw) * nh);
+void HalveImage(const uint32_t* src, int w, int h, int nw, int nh, std::vector<uint32_t>& out) {
+  out.resize(size_t(nw) * nh);
   for (int y = 0; y < nh; ++y) {
     int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
     for (int x = 0; x < nw; ++x) {
@@ -77,7 +77,6 @@ std::vector<uint32_t> HalveImage(const uint32_t* src, int w, int h, int nw, int 
       out[size_t(y) * nw + x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
-  return out;
 }
 
 struct TextureLevel {
@@ -85,16 +84,31 @@ struct TextureLevel {
   int w = 0, h = 0;
 };
 
+// The SDL textures of one picture: [0] full size, then halves. Shared by tinted aliases.
+struct TextureData {
+  std::vector<TextureLevel> levels;
+  TextureData() = default;
+  TextureData(const TextureData&) = delete;
+  TextureData& operator=(const TextureData&) = delete;
+  ~TextureData() {
+    for (TextureLevel& l : levels) SDL_DestroyTexture(l.tex);
+  }
+};
+
 struct TextureSlot {
-  std::vector<TextureLevel> levels;  // [0] full size, then halves; empty when destroyed
+  std::shared_ptr<TextureData> data;  // null once destroyed
+  Color multiply;                     // the alias's own tint; white for a picture of its own
 };
 
 // The smallest copy that is still at least as large as the drawn size.
 const TextureLevel& PickLevel(const TextureSlot& slot, float w, float h) {
+  const std::vector<TextureLevel>& levels = slot.data->levels;
   size_t i = 0;
-  while (i + 1 < slot.levels.size() && float(slot.levels[i + 1].w) >= w && float(slot.levels[i + 1].h) >= h) ++i;
-  return slot.levels[i];
+  while (i + 1 < levels.size() && float(levels[i + 1].w) >= w && float(levels[i + 1].h) >= h) ++i;
+  return levels[i];
 }
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // Scale about a pivot composed with what encloses it: p -> p * s + t.
 struct Affine2 {
@@ -188,7 +202,7 @@ struct Video::Impl {
   const TextureSlot* Slot(TextureId t) const {
     if (!t.IsValid() || t.id > textures.size()) return nullptr;
     const TextureSlot& s = textures[t.id - 1];
-    return s.levels.empty() ? nullptr : &s;
+    return s.data ? &s : nullptr;
   }
 
   TTF_Font* Font(int px, bool bold);
@@ -261,8 +275,6 @@ void Video::Impl::ReleaseAll() {
   textPixels = 0;
   for (auto& [r, tex] : circles) SDL_DestroyTexture(tex);
   circles.clear();
-  for (TextureSlot& s : textures)
-    for (TextureLevel& l : s.levels) SDL_DestroyTexture(l.tex);
   textures.clear();
   for (FontEntry& f : fonts) TTF_CloseFont(f.font);
   fonts.clear();
@@ -377,7 +389,31 @@ Vec2 Video::PointerPosition() const {
 
 TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888) { return CreateTexture(w, h, argb8888, true); }
 
+std::vector<ImageLevel> Image_SmallerCopies(const uint32_t* argb8888, int w, int h) {
+  std::vector<ImageLevel> out;
+  if (!argb8888 || w <= 0 || h <= 0) return out;
+  const uint32_t* src = argb8888;
+  int cw = w, ch = h;
+  while (cw >= kMinMipSide && ch >= kMinMipSide && int(out.size()) + 1 < kMaxMipLevels) {
+    ImageLevel level;
+    level.w = cw / 2;
+    level.h = ch / 2;
+    HalveImage(src, cw, ch, level.w, level.h, level.px);
+    out.push_back(std::move(level));
+    src = out.back().px.data();
+    cw = out.back().w;
+    ch = out.back().h;
+  }
+  return out;
+}
+
 TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888, bool mipmaps) {
+  if (!mipmaps) return CreateTexture(w, h, argb8888, std::span<const ImageLevel>{});
+  std::vector<ImageLevel> smaller = Image_SmallerCopies(argb8888, w, h);
+  return CreateTexture(w, h, argb8888, smaller);
+}
+
+TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888, std::span<const ImageLevel> smaller) {
   Impl& m = *impl_;
   if (!m.renderer || w <= 0 || h <= 0 || !argb8888) return {};
   auto upload = [&](int lw, int lh, const uint32_t* px) -> SDL_Texture* {
@@ -388,45 +424,42 @@ TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888, bool mipm
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     return tex;
   };
-  TextureSlot slot;
+  auto data = std::make_shared<TextureData>();
   SDL_Texture* base = upload(w, h, argb8888);
   if (!base) {
     Log_Warning("VIDEO", std::string("texture could not be created: ") + SDL_GetError());
     return {};
   }
-  slot.levels.push_back({base, w, h});
-  if (mipmaps) {
-    std::vector<uint32_t> cur;
-    const uint32_t* src = argb8888;
-    int cw = w, ch = h;
-    while (cw >= kMinMipSide && ch >= kMinMipSide && int(slot.levels.size()) < kMaxMipLevels) {
-      int nw = cw / 2, nh = ch / 2;
-      std::vector<uint32_t> next = HalveImage(src, cw, ch, nw, nh);
-      SDL_Texture* tex = upload(nw, nh, next.data());
-      if (!tex) break;
-      slot.levels.push_back({tex, nw, nh});
-      cur = std::move(next);
-      src = cur.data();
-      cw = nw;
-      ch = nh;
-    }
+  data->levels.push_back({base, w, h});
+  for (const ImageLevel& level : smaller) {
+    if (level.w <= 0 || level.h <= 0 || level.px.size() < size_t(level.w) * level.h) break;
+    SDL_Texture* tex = upload(level.w, level.h, level.px.data());
+    if (!tex) break;
+    data->levels.push_back({tex, level.w, level.h});
   }
-  m.textures.push_back(std::move(slot));
+  m.textures.push_back({std::move(data), Color{}});
+  return TextureId{uint32_t(m.textures.size())};
+}
+
+TextureId Video::CreateTintedTexture(TextureId base, Color multiply) {
+  Impl& m = *impl_;
+  const TextureSlot* slot = m.Slot(base);
+  if (!slot) return {};
+  TextureSlot alias{slot->data, Times(slot->multiply, multiply)};
+  m.textures.push_back(std::move(alias));
   return TextureId{uint32_t(m.textures.size())};
 }
 
 void Video::DestroyTexture(TextureId t) {
   Impl& m = *impl_;
   if (!m.Slot(t)) return;
-  TextureSlot& s = m.textures[t.id - 1];
-  for (TextureLevel& l : s.levels) SDL_DestroyTexture(l.tex);
-  s.levels.clear();
+  m.textures[t.id - 1].data.reset();
 }
 
 Vec2 Video::TextureSize(TextureId t) const {
   const TextureSlot* s = impl_->Slot(t);
   if (!s) return {};
-  return {float(s->levels[0].w), float(s->levels[0].h)};
+  return {float(s->data->levels[0].w), float(s->data->levels[0].h)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,6 +539,7 @@ void Video::DrawWorldQuad(const Camera& camera, const Mat4& model, float width, 
     ++m.stats.worldQuadsSkipped;
     return;
   }
+  tint = Times(tint, slot->multiply);
   // Texture coordinate (u, v), v down the picture, sits at origin + ex (u - 1/2) + ey (1/2 - v).
   auto at = [&](float u, float v) { return origin + ex * (u - 0.5f) + ey * (0.5f - v); };
   for (float u : {0.0f, 1.0f})
@@ -623,7 +657,7 @@ void Video::DrawUiTexture(Rect r, TextureId t, Color tint, float rotationDegrees
   float w = r.w * m.scale * m.ui.s, h = r.h * m.scale * m.ui.s;
   if (!(w > 0.01f) || !(h > 0.01f)) return;
   const TextureLevel& level = PickLevel(*slot, w, h);
-  SDL_Color col = ToSdl(tint);
+  SDL_Color col = ToSdl(Times(tint, slot->multiply));
   SDL_SetTextureColorMod(level.tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(level.tex, col.a);
   SDL_FRect dst{p0.x, p0.y, w, h};
@@ -637,6 +671,7 @@ void Video::DrawSprites(std::span<const Sprite> sprites, TextureId t, bool addit
   Impl& m = *impl_;
   if (!m.renderer || sprites.empty()) return;
   const TextureSlot* slot = m.Slot(t);
+  Color multiply = slot ? slot->multiply : Color{};
   m.verts.clear();
   m.indices.clear();
   float largest = 0;
@@ -645,7 +680,7 @@ void Video::DrawSprites(std::span<const Sprite> sprites, TextureId t, bool addit
     if (s.color.a <= 0 || !(s.size.x > 0) || !(s.size.y > 0)) continue;
     float rad = s.rotationDegrees * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
     float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-    SDL_Color col = ToSdl(s.color);
+    SDL_Color col = ToSdl(Times(s.color, multiply));
     const float cx[4] = {-hx, hx, hx, -hx}, cy[4] = {-hy, -hy, hy, hy};
     const float tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
     int base = int(m.verts.size());

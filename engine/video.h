@@ -58,6 +58,17 @@ struct Sprite {
   Color color;                 // multiplies the texture; the fill colour when drawn untextured
 };
 
+// One smaller copy of a picture (straight-alpha ARGB8888, rows top to bottom).
+struct ImageLevel {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+};
+
+// The smaller copies a texture keeps: each half the size of the one before (colours averaged
+// weighted by alpha), while both sides of the last are at least 32 px. Pure code, safe on any
+// thread, so pictures made in parallel can have their copies made there too.
+std::vector<ImageLevel> Image_SmallerCopies(const uint32_t* argb8888, int w, int h);
+
 // Counters for tests and the frame overlay; they only grow except `textCacheEntries`.
 struct VideoStats {
   uint64_t textRenders = 0;    // texts rendered by the font engine (cache misses)
@@ -95,6 +106,12 @@ class Video {
   TextureId CreateTexture(int w, int h, const uint32_t* argb8888);
   // `mipmaps` false: no smaller copies (backgrounds drawn at full window size or larger).
   TextureId CreateTexture(int w, int h, const uint32_t* argb8888, bool mipmaps);
+  // With smaller copies made in advance (Image_SmallerCopies); an empty list means none.
+  TextureId CreateTexture(int w, int h, const uint32_t* argb8888, std::span<const ImageLevel> smaller);
+  // Another id for the same pixels, drawn multiplied by `multiply` (and then by each draw's
+  // tint). Costs no texture memory: one grey picture can serve in many colours.
+  TextureId CreateTintedTexture(TextureId base, Color multiply);
+  // The pixels go when the last id sharing them is destroyed (or at Shutdown).
   void DestroyTexture(TextureId t);
   Vec2 TextureSize(TextureId t) const;  // pixels of the full-size copy; (0, 0) for an invalid id
 

@@ -1,13 +1,23 @@
-// The record of play: the trick log of the current trick, and (with scoring) the deal score and
-// the standings rebuilt from the stored keys.
+// The record of play: the trick log of the current trick, the deal scoring against the
+// contract, the match-end test and the standings rebuilt from the stored keys.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/trick_log.h"
 #include "engine/scene.h"
 
 namespace fs {
+
+// A seat's line in the standings.
+struct Winning {
+  int puan = 0;         // the match total
+  std::string name;
+  int avartarName = 0;  // avatar index
+  int firstScore = 0, secondScore = 0, thirdScore = 0, fourthtScore = 0, fifthScore = 0, sixthScore = 0;
+  int seat = 0;         // 1..4: seats are told apart by seat, never by name
+};
 
 class PlayManager : public eng::Component {
  public:
@@ -17,9 +27,14 @@ class PlayManager : public eng::Component {
     if (playManager == this) playManager = nullptr;
   }
 
+  std::vector<Winning> winning;              // the standings, seat order after each rebuild
   std::vector<PlayOrderList> playOrderList;  // the current trick in play order; [0] is the led card
 
   void SetPlayOrderList(int p, Suit t, int n) { playOrderList.push_back(PlayOrderList{p, t, n}); }
+  // Scores the deal that just ended; winner is the seat that won the last trick.
+  void RemainingNumber(int winner);
+  bool isFinish() const;
+  void winningPlayer();
 };
 
 }  // namespace fs

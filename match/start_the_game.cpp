@@ -8,6 +8,7 @@
 #include "shell/shell_components.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
+#include "table/drag_and_drop.h"
 
 namespace fs {
 
@@ -78,6 +79,20 @@ void StartTheGame::ReDistributionAgain() {
   DealAndStartAuction();
 }
 
+void StartTheGame::DealEnded(bool finished) {
+  Game_Sequences().Start(NextDealWithoutResultPanel(finished), object(), dealGroup_);
+}
+
+eng::Seq StartTheGame::NextDealWithoutResultPanel(bool finished) {
+  // Until the result table is built: the next deal (or, after the last, a new match) follows
+  // on its own after a pause.
+  co_await eng::Wait(2.0f);
+  if (finished)
+    StartANewGame();
+  else
+    StartContinueGame();
+}
+
 void StartTheGame::ApplyRotation() {
   DealStart next = Dealer_Next(distributor);
   distributor = next.distributor;
@@ -90,6 +105,7 @@ void StartTheGame::DealAndStartAuction() {
   ++dealsStarted_;
   CardManagerReset::cardManagerReset->ResetIt();
   CardManagerStart::cardManagerStart->StartIt();
+  if (DragAndDrop::dragAndDrop) DragAndDrop::dragAndDrop->b = false;
   if (BidManager::bidManager) Game_Sequences().Start(BidManager::bidManager->SetTender(), object(), dealGroup_);
   eng::Redraw_Request();
 }

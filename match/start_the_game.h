@@ -37,6 +37,9 @@ class StartTheGame : public eng::Component {
   // Back to the start of the table: the stake panel opens.
   void OpenStartPnl();
 
+  // The deal's last trick was scored; finished tells whether the match is over.
+  void DealEnded(bool finished);
+
   // The group of the running deal's timed sequences.
   uint32_t DealGroup() const { return dealGroup_; }
   int DealsStarted() const { return dealsStarted_; }
@@ -46,6 +49,7 @@ class StartTheGame : public eng::Component {
   // Reset the cards, deal, clear the input's busy flag and start the auction.
   void DealAndStartAuction();
   void AbandonDealSteps();
+  eng::Seq NextDealWithoutResultPanel(bool finished);
 
   uint32_t dealGroup_ = 1000;
   int dealsStarted_ = 0;

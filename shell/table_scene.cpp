@@ -1,9 +1,11 @@
 #include "shell/table_scene.h"
 
+#include "auction/auction_scene.h"
 #include "auction/bid_manager.h"
 #include "auction/trump_manager.h"
 #include "match/finish_the_game.h"
 #include "match/gold_manager.h"
+#include "match/match_scene.h"
 #include "match/play_manager.h"
 #include "match/start_the_game.h"
 #include "shell/game_context.h"
@@ -12,6 +14,8 @@
 #include "table/card_deal.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
+#include "table/computer_players.h"
+#include "table/drag_and_drop.h"
 #include "table/player1.h"
 
 namespace fs {
@@ -92,9 +96,23 @@ void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
   finish.player0Bg = w.Create("player0Bg");
   w.SetActive(finish.player0Bg, false);
 
+  // The seats' spots on the table: only x is read.
+  eng::ObjectId input = w.Create("DragAndDrop");
+  w.AddComponent<SetToTthrowPaper>(input);
+  DragAndDrop& drag = w.AddComponent<DragAndDrop>(input);
+  drag.WpDiscardedP1 = Point(w, "WpDiscardedP1", {0, 3.05f, 0});
+  eng::ObjectId seats = w.Create("ComputerSeats");
+  w.AddComponent<StartPlayer>(seats);
+  w.AddComponent<Player2>(seats).WpDiscarded = Point(w, "WpDiscardedP2", {1.3f, 4.35f, 0});
+  w.AddComponent<Player3>(seats).WpDiscarded = Point(w, "WpDiscardedP3", {0, 5.25f, 0});
+  w.AddComponent<Player4>(seats).WpDiscarded = Point(w, "WpDiscardedP4", {-1.3f, 3.75f, 0});
+
   eng::ObjectId gold = w.Create("GoldManager");
   w.AddComponent<GoldManager>(gold);
   w.AddComponent<ReturnTheGold>(gold);
+
+  AuctionScene_Add(w);
+  MatchScene_Add(w);
 
   eng::ObjectId game = w.Create("StartTheGame");
   w.AddComponent<StartTheGame>(game);

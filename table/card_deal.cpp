@@ -1,5 +1,7 @@
 #include "table/card_deal.h"
 
+#include "common/game_observer.h"
+#include "match/start_the_game.h"
 #include "shell/game_context.h"
 #include "table/card_manager.h"
 #include "table/player1.h"
@@ -15,6 +17,12 @@ void CardManagerStart::StartIt() {
     CardList& hand = cm.Hand(seat);
     hand.clear();
     for (int id : hands_.hands[size_t(seat - 1)]) hand.push_back(cm.CardObject(id));
+  }
+  if (GameObserver* o = Game_Observer()) {
+    std::array<std::vector<Card>, 4> cards;
+    for (int seat = 1; seat <= 4; ++seat) cards[size_t(seat - 1)] = cm.Cards(cm.Hand(seat));
+    int dealer = StartTheGame::startTheGame ? StartTheGame::startTheGame->distributor : 0;
+    o->OnDeal(dealer, Prefs_GetInt("gameMode"), cards);
   }
   if (DistributeCards::distributeCards) DistributeCards::distributeCards->SetIt();
 }

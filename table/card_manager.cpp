@@ -81,6 +81,9 @@ void CardManagerReset::ResetIt() {
                       &cm.player2Lst, &cm.player3Lst, &cm.player4Lst, &cm.TableCardLst})
     l->clear();
   if (CollectThePapers::collectThePapers) CollectThePapers::collectThePapers->ResetCount();
+  // A deal abandoned in the middle of a trick must not leave the next deal's cards landing
+  // nearer the camera (below -1 a card would count as slammed).
+  CollectThePapers::z = 0;
   if (PlayManager::playManager) PlayManager::playManager->playOrderList.clear();
   if (BidManager* bm = BidManager::bidManager) {
     bm->ResetIt();

@@ -1,7 +1,133 @@
 #include "table/collect_the_papers.h"
 
-namespace fs {
+#include "auction/bid_manager.h"
+#include "auction/trump_manager.h"
+#include "common/game_observer.h"
+#include "match/play_manager.h"
+#include "match/start_the_game.h"
+#include "shell/game_context.h"
+#include "shell/shell_components.h"
+#include "shell/table_views.h"
+#include "table/rules/trick.h"
 
-eng::Seq CollectThePapers::CollectIt(float t) { co_await eng::Wait(t); }
+namespace fs {
+namespace {
+
+uint32_t DealGroup() { return StartTheGame::startTheGame ? StartTheGame::startTheGame->DealGroup() : 0; }
+
+}  // namespace
+
+eng::Seq CollectThePapers::CollectIt(float t) {
+  co_await eng::Wait(t);
+  PlayManager* pm = PlayManager::playManager;
+  if (!pm || pm->playOrderList.empty()) co_return;
+  Suit trump = TrumpManager::trumpManager ? TrumpManager::trumpManager->trump : Suit::Hearts;
+  int index = Trick_WinnerIndex(pm->playOrderList, trump);
+  const PlayOrderList& won = pm->playOrderList[size_t(index)];
+  tag1 = won.tag;
+  name1 = won.name;
+  winner = won.player;
+  pm->playOrderList.clear();
+  z = 0;
+  SeatsView::LightOnly(0);
+
+  CardManager& cm = *CardManager::cardManager;
+  go = {};
+  for (eng::ObjectId card : cm.TableCardLst) {
+    Card c = cm.CardOf(card);
+    if (c.suit == tag1 && c.value == name1) {
+      go = card;
+      break;
+    }
+  }
+  eng::World& w = world();
+  eng::Tweens& tw = Game_Tweens();
+  uint32_t group = DealGroup();
+  eng::Vec3 at = w.Position(go);
+  eng::TweenId s = tw.NewSequence();
+  tw.Append(s, tw.Move(go, {0, 4, at.z - 0.5f}, 0.4f));
+  tw.Join(s, tw.Scale(go, {0.22f, 0.2f, 1}, 0.4f));
+  tw.OnComplete(s, [this, group] { CollectPart5(group); });
+}
+
+void CollectThePapers::CollectPart5(uint32_t group) {
+  if (group != DealGroup()) return;  // the deal was abandoned while the card rose
+  if (AudioControl::audioControl) AudioControl::audioControl->PlayPaper1();
+  eng::Tweens& tw = Game_Tweens();
+  tw.Scale(go, {0.2f, 0.18f, 1}, 0.1f);
+  CardManager& cm = *CardManager::cardManager;
+  for (eng::ObjectId card : cm.TableCardLst) {
+    float rnd = 0;
+    switch (winner) {
+      case 1: rnd = Game_Rng().RangeF(80, 100); break;
+      case 3: rnd = Game_Rng().RangeF(-100, -80); break;
+      default: rnd = Game_Rng().RangeF(-10, 10); break;
+    }
+    eng::TweenId s = tw.NewSequence();
+    tw.Append(s, tw.Move(card, {0, 4, 0}, 0.2f));
+    tw.Join(s, tw.Rotate(card, {0, 0, rnd}, 0.2f));
+  }
+  Game_Sequences().Start(CollectIt1(0.2f), object(), group);
+}
+
+eng::Seq CollectThePapers::CollectIt1(float t) {
+  co_await eng::Wait(t);
+  eng::ObjectId pile;
+  float fx = 0, fy = 0;
+  switch (winner) {
+    case 1: pile = player1Pos, fx = -180; break;
+    case 2: pile = player2Pos, fy = -180; break;
+    case 3: pile = player3Pos, fx = 180; break;
+    default: pile = player4Pos, fy = 180; break;
+  }
+  eng::World& w = world();
+  eng::Tweens& tw = Game_Tweens();
+  eng::Vec3 to = w.Position(pile);
+  for (eng::ObjectId card : CardManager::cardManager->TableCardLst) {
+    eng::TweenId s = tw.NewSequence();
+    tw.Append(s, tw.Rotate(card, {fx, fy, w.LocalRotation(card).z}, 0.4f));
+    tw.Append(s, tw.Move(card, to, 0.3f));
+    tw.Append(s, tw.Scale(card, {0, 0, 0}, 0.2f));
+  }
+  Game_Sequences().Start(CollectIt2(), object(), DealGroup());
+}
+
+eng::Seq CollectThePapers::CollectIt2() {
+  co_await eng::Wait(0.5f);
+  CardManager& cm = *CardManager::cardManager;
+  cnt = 0;
+  for (eng::ObjectId card : cm.TableCardLst) {
+    cnt += cm.CardOf(card).value;
+    collectLst.push_back(card);
+  }
+  cm.TableCardLst.clear();
+  ++tricksCollected;
+  if (BidManager::bidManager) BidManager::bidManager->SetTaken(winner, cnt);
+  if (GameObserver* o = Game_Observer()) o->OnTrick(winner, cnt);
+  if (collectLst.size() >= size_t(kDeckSize)) {
+    Finish();
+    co_return;
+  }
+  SeatsView::LightOnly(winner);
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->order = winner;
+}
+
+void CollectThePapers::Finish() {
+  if (GameObserver* o = Game_Observer(); o && BidManager::bidManager) {
+    BidManager& bm = *BidManager::bidManager;
+    o->OnDealEnd({bm.p1Taken, bm.p2Taken, bm.p3Taken, bm.p4Taken}, winner);
+  }
+  PlayManager* pm = PlayManager::playManager;
+  if (pm) pm->RemainingNumber(winner);
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->gameState = false;
+  if (pm) pm->winningPlayer();
+  Game_Sequences().Start(FinishEnum(), object(), DealGroup());
+}
+
+eng::Seq CollectThePapers::FinishEnum() {
+  co_await eng::Wait(0.3f);
+  bool finished = PlayManager::playManager && PlayManager::playManager->isFinish();
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->DealEnded(finished);
+}
 
 }  // namespace fs

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "auction/bid_manager.h"
+#include "common/game_observer.h"
 #include "auction/trump_manager.h"
 #include "match/start_the_game.h"
 #include "shell/game_context.h"
@@ -65,6 +66,8 @@ void SetPos::SetIt(CardList& lst, bool p) {
       for (int k = 0; k < 6 && i < lst.size(); ++k) cm.player1BottomLst.push_back(lst[i++]);
     }
     cm.player1Lst.clear();
+    if (GameObserver* o = Game_Observer())
+      o->OnRows(cm.Cards(cm.player1TopLst), cm.Cards(cm.player1MiddleLst), cm.Cards(cm.player1BottomLst));
   }
   WayPoints& wp = *WayPoints::wayPoints;
   LayOutRow(cm.player1TopLst, wp.wpTop.data(), 7);

@@ -1,0 +1,61 @@
+#include "match/play_manager.h"
+
+#include "auction/bid_manager.h"
+#include "engine/kv_store.h"
+#include "match/rules/scoring.h"
+#include "shell/game_context.h"
+
+namespace fs {
+namespace {
+
+const char* kNameKeys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
+const char* kAvatarKeys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
+
+}  // namespace
+
+void PlayManager::RemainingNumber(int winner) {
+  BidManager& bm = *BidManager::bidManager;
+  DealRecord record;
+  for (int seat = 1; seat <= 4; ++seat) {
+    record.taken[size_t(seat - 1)] = bm.Taken(seat);
+    record.declared[size_t(seat - 1)] = bm.OpenedCnt(seat);
+  }
+  record.declarer = bm.tenderPlayer;
+  record.contract = bm.tenderCount;
+  record.lastTrickWinner = winner;
+  DealScore score = Score_Deal(record);
+  int k = Prefs_GetInt("whichPartGame");
+  // The four totals, the deal's slots and the counter change in one write.
+  eng::KvStore::Batch batch;
+  for (int seat = 1; seat <= 4; ++seat) {
+    std::string totalKey = Score_TotalKey(seat);
+    batch.SetInt(totalKey, Prefs_GetInt(totalKey) + score.totalDelta[size_t(seat - 1)]);
+    std::string slot = Score_SlotKey(seat, k);
+    if (!slot.empty()) batch.SetInt(slot, score.slot[size_t(seat - 1)]);
+  }
+  batch.SetInt("whichPartGame", k + 1);
+  Prefs().Apply(batch);
+  eng::Redraw_Request();
+}
+
+bool PlayManager::isFinish() const {
+  std::array<int, 4> totals{};
+  for (int seat = 1; seat <= 4; ++seat) totals[size_t(seat - 1)] = Prefs_GetInt(Score_TotalKey(seat));
+  return Match_IsFinished(Prefs_GetInt("whichPartGame"), Prefs_GetInt("numberOfStarts"), totals);
+}
+
+void PlayManager::winningPlayer() {
+  winning.clear();
+  for (int seat = 1; seat <= 4; ++seat) {
+    Winning w;
+    w.seat = seat;
+    w.name = Prefs_GetString(kNameKeys[seat - 1]);
+    w.puan = Prefs_GetInt(Score_TotalKey(seat));
+    w.avartarName = Prefs_GetInt(kAvatarKeys[seat - 1]);
+    int* slots[6] = {&w.firstScore, &w.secondScore, &w.thirdScore, &w.fourthtScore, &w.fifthScore, &w.sixthScore};
+    for (int k = 0; k < 6; ++k) *slots[k] = Prefs_GetInt(Score_SlotKey(seat, k));
+    winning.push_back(w);
+  }
+}
+
+}  // namespace fs

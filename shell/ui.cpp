@@ -1,0 +1,193 @@
+#include "shell/ui.h"
+
+#include "engine/trap.h"
+#include "shell/game_context.h"
+#include "shell/shell_components.h"
+
+namespace fs::ui {
+
+void PlayButtonSound() {
+  if (AudioControl::audioControl) AudioControl::audioControl->PlayButton();
+}
+
+void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
+  float x = o.x + rect.x, y = o.y + rect.y;
+  Vec2 at{h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w,
+          v == Align::Start ? y : v == Align::Center ? y + rect.h * 0.5f : y + rect.h};
+  dc.video.DrawUiText(text, at, size, color, h, v, bold);
+}
+
+void Box::Draw(eng::DrawContext& dc, Vec2 o) const {
+  dc.video.DrawUiRect({o.x + rect.x, o.y + rect.y, rect.w, rect.h}, fill, radius);
+}
+
+void Image::Draw(eng::DrawContext& dc, Vec2 o) const {
+  if (!texture) return;
+  dc.video.DrawUiTexture({o.x + rect.x, o.y + rect.y, rect.w, rect.h}, texture(dc.art), tint, rotation);
+}
+
+void Button::Draw(eng::DrawContext& dc, Vec2 o) const {
+  Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
+  Color f = interactable ? fill : style::kButtonOff;
+  dc.video.DrawUiRect({r.x, r.y + 3, r.w, r.h}, {0, 0, 0, 0.35f}, radius);
+  dc.video.DrawUiRect(r, f, radius);
+  dc.video.DrawUiRect({r.x + 3, r.y + 2, r.w - 6, r.h * 0.42f}, {1, 1, 1, 0.10f}, radius * 0.8f);
+  float textX = r.x + r.w * 0.5f;
+  if (icon) {
+    float s = std::min(r.h - 12, 36.0f);
+    float iconX = text.empty() ? r.x + (r.w - s) * 0.5f : r.x + 10;
+    dc.video.DrawUiTexture({iconX, r.y + (r.h - s) * 0.5f, s, s}, icon(dc.art));
+    if (!text.empty()) textX = r.x + 10 + s + (r.w - 20 - s) * 0.5f;
+  }
+  if (!text.empty())
+    dc.video.DrawUiText(text, {textX, r.y + r.h * 0.5f}, textSize, interactable ? textColor : Color{0.7f, 0.7f, 0.7f, 1},
+                        Align::Center, Align::Center, true);
+}
+
+void Toggle::Draw(eng::DrawContext& dc, Vec2 o) const {
+  Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
+  if (isOn) dc.video.DrawUiRect({r.x - 3, r.y - 3, r.w + 6, r.h + 6}, style::kPanelBorder, radius + 3);
+  Button copy = *this;
+  copy.fill = isOn ? fill : Color{fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, fill.a};
+  copy.Button::Draw(dc, o);
+}
+
+Panel::Panel(std::string t, Rect r, int l, bool m) : title(std::move(t)), rect(r), layer(l), modal(m) {}
+
+Panel::~Panel() {
+  if (Game_HasApp()) Game_App().RemovePointerHandler(this);
+}
+
+void Panel::Start() {
+  root_ = world().Create(title.empty() ? "panel" : title);
+  world().SetLocalScale(root_, open_ ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0});
+  Game_App().AddPointerHandler(this, layer);
+}
+
+Widget* Panel::Find(std::string_view name) const {
+  for (const auto& w : widgets_)
+    if (w->name == name) return w.get();
+  return nullptr;
+}
+
+float Panel::Scale() const {
+  if (!started()) return open_ ? 1.0f : 0.0f;
+  return world().LocalScale(root_).x;
+}
+
+void Panel::Open(float seconds, std::function<void()> onOpened) {
+  open_ = true;
+  pressed_ = nullptr;
+  eng::Tweens& tw = Game_Tweens();
+  tw.Kill(tween_);
+  if (!started()) {
+    if (onOpened) onOpened();
+    return;
+  }
+  tween_ = tw.SetEase(tw.Scale(root_, {1, 1, 1}, seconds), eng::Ease::OutQuad);
+  if (onOpened) tw.OnComplete(tween_, std::move(onOpened));
+  eng::Redraw_Request();
+}
+
+void Panel::Close(float seconds) {
+  open_ = false;
+  pressed_ = nullptr;
+  eng::Tweens& tw = Game_Tweens();
+  tw.Kill(tween_);
+  if (!started()) return;
+  tween_ = tw.SetEase(tw.Scale(root_, {0, 0, 0}, seconds), eng::Ease::OutQuad);
+  eng::Redraw_Request();
+}
+
+void Panel::SetShown(bool shown) {
+  open_ = shown;
+  pressed_ = nullptr;
+  Game_Tweens().Kill(tween_);
+  if (started()) world().SetLocalScale(root_, shown ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0});
+  eng::Redraw_Request();
+}
+
+void Panel::Draw(eng::DrawContext& dc) const {
+  float s = Scale();
+  if (s <= 0.001f) return;
+  if (modal && shade) dc.video.DrawUiRect({0, 0, 1280, 720}, {0, 0, 0, style::kShade.a * std::min(1.0f, s)}, 0);
+  Vec2 pivot{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  dc.video.PushUiTransform(pivot, s);
+  Vec2 o{rect.x, rect.y};
+  if (drawFrame) {
+    dc.video.DrawUiRect({rect.x - 4, rect.y - 4, rect.w + 8, rect.h + 8}, style::kPanelBorder, 22);
+    dc.video.DrawUiRect(rect, style::kPanel, 18);
+  }
+  for (const auto& w : widgets_)
+    if (w->visible) w->Draw(dc, o);
+  if (drawExtra) drawExtra(dc, o);
+  dc.video.PopUiTransform();
+}
+
+Widget* Panel::HitTest(Vec2 p) const {
+  for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
+    Widget* w = it->get();
+    if (!w->visible || !w->TakesPointer()) continue;
+    Rect r{rect.x + w->rect.x, rect.y + w->rect.y, w->rect.w, w->rect.h};
+    if (r.Contains(p)) return w;
+  }
+  return nullptr;
+}
+
+void Panel::Fire(Widget* w) {
+  auto* b = dynamic_cast<Button*>(w);
+  if (!b || !b->interactable || !IsOpen()) return;
+  eng::Trap_Run("button", [&] {
+    if (auto* t = dynamic_cast<Toggle*>(b)) {
+      if (t->group != 0 && !t->isOn) {
+        // The one switched off reports first, then the one switched on.
+        for (const auto& other : widgets_)
+          if (auto* o = dynamic_cast<Toggle*>(other.get()); o && o != t && o->group == t->group && o->isOn) {
+            o->isOn = false;
+            if (o->onChanged) o->onChanged(false);
+          }
+      }
+      bool was = t->isOn;
+      t->isOn = t->group != 0 ? true : !t->isOn;
+      if (t->isOn != was && t->onChanged) t->onChanged(t->isOn);
+      eng::Redraw_Request();
+      return;
+    }
+    if (b->playSound) PlayButtonSound();
+    if (b->onClick) b->onClick();
+  });
+  eng::Redraw_Request();
+}
+
+bool Panel::OnPointer(const eng::InputEvent& e) {
+  if (!IsShown()) return false;
+  Widget* hit = IsOpen() ? HitTest(e.pos) : nullptr;
+  switch (e.phase) {
+    case eng::PointerPhase::Began:
+      pressed_ = hit;
+      return modal || hit != nullptr;
+    case eng::PointerPhase::Ended: {
+      Widget* p = pressed_;
+      pressed_ = nullptr;
+      if (p && p == hit) Fire(p);
+      return modal || p != nullptr;
+    }
+    case eng::PointerPhase::Canceled: pressed_ = nullptr; return modal;
+    default: return modal;
+  }
+}
+
+bool Panel::Click(std::string_view widgetName) {
+  Widget* w = Find(widgetName);
+  if (!w || !w->visible || !IsOpen()) return false;
+  Fire(w);
+  return true;
+}
+
+Vec2 Panel::ScreenCenter(std::string_view widgetName) const {
+  Widget* w = Find(widgetName);
+  if (!w) return {};
+  return {rect.x + w->rect.x + w->rect.w * 0.5f, rect.y + w->rect.y + w->rect.h * 0.5f};
+}
+
+}  // namespace fs::ui
