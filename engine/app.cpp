@@ -1,6 +1,9 @@
 #include "engine/app.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +92,10 @@ bool App::InitVideo(const VideoConfig& config, std::string* error) {
 void App::InitAudio(bool headless) {
   audio_ = std::make_unique<Audio>();
   audio_->Init(headless);  // failure leaves it muted
+#ifdef __GLIBC__
+  // The effects were made on worker threads; their scratch pages go back to the system.
+  malloc_trim(0);
+#endif
 }
 
 void App::SetStore(std::unique_ptr<KvStore> store) { store_ = std::move(store); }
@@ -172,7 +179,8 @@ void App::Step(float dt) {
   tweens_.Tick(clock_.deltaTime);
   if (tweens_.ActiveCount() > 0) Redraw_Request();
 
-  if (video_ && drawFrames_ && NeedsRedraw()) Render(true);
+  // A frame that ends in a scene change is not drawn: the next frame shows the new scene.
+  if (video_ && drawFrames_ && !pendingScene_ && NeedsRedraw()) Render(true);
 
   if (pendingScene_) {
     int index = *pendingScene_;

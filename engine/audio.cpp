@@ -36,10 +36,11 @@ bool Audio::Init(bool headless) {
   // Separate from video: a broken audio driver must not take the window down with it.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return muted(std::string("audio could not start: ") + SDL_GetError());
   subsystemStarted_ = true;
-  // Rate and channel count may differ from what we ask; the sample format may not, because the
-  // effects are handed to the mixer as they are.
+  // The rate may differ from what we ask (the effects are made at the rate opened); format and
+  // channels may not, because the effects are handed to the mixer as they are. SDL converts
+  // stereo to whatever speakers the device has.
   if (Mix_OpenAudioDevice(kWantedRate, AUDIO_S16SYS, kWantedChannels, kChunkFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0)
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0)
     return muted(std::string("device open failed: ") + Mix_GetError());
   int rate = 0, channels = 0;
   Uint16 format = 0;

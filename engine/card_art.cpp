@@ -720,7 +720,7 @@ std::vector<uint32_t> DrawSoftDot() {
 // [SECTION] Avatars
 // ---------------------------------------------------------------------------------------------
 
-constexpr int kAvatarSize = 128;
+constexpr int kAvatarSize = 96;
 
 enum class Hair { Short, Long, Bun, Spiky, Curly, Bald, Bob };
 enum class Extra { None, Glasses, Cap, Bow, Beard, Headband, Moustache };
@@ -946,7 +946,7 @@ bool CardArt_Create(Video& video, CardArt& out) {
   });
 
   // Every picture, in parallel, in upload order: faces, back, felt light, icons, avatars, soft dot.
-  constexpr int kFaces = 20, kBack = kFaces, kFelts = kBack + 1, kIcons = kFelts + 1,
+  constexpr int kFaces = 20, kBack = kFaces, kFeltLight = kBack + 1, kIcons = kFeltLight + 1,
                 kFirstAvatar = kIcons + 4, kDot = kFirstAvatar + kAvatarCount, kPictures = kDot + 1;
   std::vector<Picture> pictures(kPictures);
   // The slowest pictures start first.
@@ -967,6 +967,7 @@ bool CardArt_Create(Video& video, CardArt& out) {
       Canvas cv = kit.blank;
       DrawFace(cv, kit, kSuitsInDeckOrder[size_t(i / 5)], i % 5);
       take(cv);
+      return;  // faces are drawn near their full size: no smaller copies
     } else if (i == kBack) {
       take(DrawBack(kit.blank));
     } else if (i < kIcons) {
@@ -995,7 +996,7 @@ bool CardArt_Create(Video& video, CardArt& out) {
   };
   for (int i = 0; i < kFaces; ++i) out.face[i / 5][i % 5] = upload(i);
   out.back = upload(kBack);
-  TextureId light = upload(kFelts);
+  TextureId light = upload(kFeltLight);
   for (int i = 0; i < kFeltCount; ++i) {
     Color c = kFeltColours[i];
     out.felt[i] = video.CreateTintedTexture(light, {c.r * kFeltLightScale, c.g * kFeltLightScale, c.b * kFeltLightScale, 1});

@@ -272,17 +272,17 @@ void MakeBrush(Stereo& out, Rng& rng) {
 void MakeApplause(Stereo& out, Rng& rng) {
   NoiseTable noise(rng);
   float total = float(out.Size()) / out.rate;
-  const int clappers = 16;
+  const int clappers = 26;
   for (int c = 0; c < clappers; ++c) {
-    float period = rng.RangeF(0.17f, 0.29f);
+    float period = rng.RangeF(0.12f, 0.22f);
     float hz = rng.RangeF(900.0f, 2600.0f);
     float q = rng.RangeF(0.9f, 1.8f);
     float pan = rng.RangeF(-0.85f, 0.85f);
-    float loud = rng.RangeF(0.55f, 1.0f);
-    float stop = total - rng.RangeF(0.25f, 1.4f);
-    for (float t = rng.RangeF(0.0f, 0.15f); t < stop; t += period * rng.RangeF(0.85f, 1.15f)) {
-      float swell = Rise(t / 0.3f) * (1.0f - 0.5f * Rise((t - (stop - 0.8f)) / 0.8f));
-      AddNoiseGrain(out, noise, rng, t, 0.0007f, rng.RangeF(0.004f, 0.008f), 0.024f, hz * rng.RangeF(0.9f, 1.1f), q,
+    float loud = rng.RangeF(0.5f, 1.0f);
+    float stop = total - rng.RangeF(0.1f, 1.1f);
+    for (float t = rng.RangeF(0.0f, 0.12f); t < stop; t += period * rng.RangeF(0.85f, 1.15f)) {
+      float swell = Rise(t / 0.15f) * (1.0f - 0.5f * Rise((t - (stop - 0.8f)) / 0.8f));
+      AddNoiseGrain(out, noise, rng, t, 0.0007f, rng.RangeF(0.003f, 0.006f), 0.02f, hz * rng.RangeF(0.9f, 1.1f), q,
                     loud * swell * rng.RangeF(0.7f, 1.0f), pan);
     }
   }
@@ -295,7 +295,7 @@ void MakeApplause(Stereo& out, Rng& rng) {
   for (size_t i = 0; i < out.Size(); ++i) {
     if ((i & 63) == 0) {
       float t = float(i) / out.rate;
-      env = Rise(t / 0.4f) * (1.0f - Rise((t - (total - 1.5f)) / 1.5f));
+      env = Rise(t / 0.2f) * (1.0f - Rise((t - (total - 1.2f)) / 1.2f));
     }
     // Two decorrelated channels give the room its width.
     out.l[i] += wash.Step(Noise(rng)) * env * 0.12f;

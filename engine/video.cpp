@@ -325,7 +325,13 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
+          // What was drawn before the window showed (or while covered) is gone: draw again.
+          InputEvent e;
+          e.type = InputEvent::Type::Resized;
+          e.pos = {float(m.outW), float(m.outH)};
+          out.push_back(e);
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           m.UpdateLetterbox();
           InputEvent e;
           e.type = InputEvent::Type::Resized;
@@ -565,10 +571,15 @@ void Video::DrawWorldQuad(const Camera& camera, const Mat4& model, float width, 
       // Seen from behind, local +x is on the screen's left: mirror u so the back reads right.
       m.verts.push_back({{s.x, s.y}, col, {showFront ? u : 1.0f - u, v}});
     }
+  // Each cell's diagonal joins texture corners (0, 0) and (1, 1): SDL's software renderer then
+  // recognises an unrotated quad as a plain (filtered, much faster) scaled copy.
   for (int j = 0; j < cells; ++j)
     for (int i = 0; i < cells; ++i) {
       int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
-      m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+      if (showFront)
+        m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
+      else
+        m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
     }
   auto corner = [&](int i, int j) {
     const SDL_FPoint& p = m.verts[size_t(j * (cells + 1) + i)].position;
@@ -807,7 +818,9 @@ void Video::DrawUiText(std::string_view utf8, Vec2 pos, float sizePx, Color c, A
   TextEntry* e = m.TextTexture(utf8, px, bold, c, h);
   m.stats.textCacheEntries = int(m.text.size());
   if (!e) return;
-  float stretch = m.ui.s * screenPx / float(px);
+  // Drawn one texel to one pixel (the rounding to a whole pixel size is not stretched away),
+  // so only a panel's scale animation, or text beyond the largest rendered size, resamples.
+  float stretch = m.ui.s * (screenPx > float(kMaxTextPixelSize) ? screenPx / float(px) : 1.0f);
   float w = float(e->w) * stretch, hh = float(e->h) * stretch;
   Vec2 a = m.UiToScreen(pos);
   float x = a.x - (h == Align::Center ? w * 0.5f : h == Align::End ? w : 0.0f);
@@ -843,7 +856,7 @@ Vec2 Video::MeasureText(std::string_view utf8, float sizePx, bool bold) {
     start = end + 1;
   }
   float height = lines == 1 ? float(TTF_FontHeight(font)) : float(TTF_FontLineSkip(font) * lines);
-  float toRef = (screenPx / float(px)) / m.scale;
+  float toRef = (screenPx > float(kMaxTextPixelSize) ? screenPx / float(px) : 1.0f) / m.scale;
   return {widest * toRef, height * toRef};
 }
 

@@ -78,12 +78,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fourseat: the window could not be opened: %s\n", error.c_str());
     return 1;
   }
-  app.InitAudio(opt.headless);
-
   fs::TableSceneOptions scene;
   scene.turkish = fs::eng::SystemLanguage_IsTurkish();
   fs::TableScene_Register(app, scene);
   app.LoadScene(fs::kSceneTable);
+  // The first frame goes up before the sound device opens: finding a sound backend can take a
+  // tenth of a second on a machine without one.
+  app.Step(0);
+  app.InitAudio(opt.headless);
 
   if (opt.headless) {
     // The simulated clock: whole frames of 1/60 s, as fast as the machine runs them.

@@ -103,7 +103,16 @@ void CardsView::Draw(eng::DrawContext& dc) const {
   // Painter's order: farther (larger z) first; equal depths keep deck order.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z > b.z; });
   const auto& deck = Deck_Standard();
-  for (const Item& it : items) {
+  for (size_t k = 0; k < items.size(); ++k) {
+    const Item& it = items[k];
+    // Of cards stacked exactly on top of each other back up (the deck between deals), only the
+    // top one can be seen.
+    if (k + 1 < items.size()) {
+      eng::ObjectId next = items[k + 1].id;
+      if (w.Position(next) == w.Position(it.id) && w.LocalRotation(next) == w.LocalRotation(it.id) &&
+          w.LocalScale(next) == w.LocalScale(it.id) && w.LocalRotation(it.id) == kCardBackUp)
+        continue;
+    }
     Card c = deck[size_t(it.card)];
     dc.video.DrawWorldQuad(dc.camera, w.WorldMatrix(it.id), kCardMeshWidth, kCardMeshHeight,
                            dc.art.face[SuitIndex(c.suit)][ValueIndex(c.value)], dc.art.back);

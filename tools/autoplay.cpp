@@ -1,187 +1,26 @@
 // autoplay: plays whole deals headless on the simulated clock with the full engine and the real
-// table scene. Seats 2 to 4 play by their rule; seat 1 is driven through the real mouse input
-// (a press and release, or a drag, on the card the computer rule would choose). Every frame it
-// checks the table's invariants and stops at the first broken one, naming the seed and deal.
+// table scene, checking the table's invariants every frame (see shell/autoplay.h).
 //
 //   autoplay --deals N --seed S [--shots DIR] [--mode tap|drag] [--trace FILE]
 //
-// The last line is "N deals, X s, Y deals/s" (X in wall-clock seconds).
+// The last line is "N deals, X s, Y deals/s" (X in wall-clock seconds). A broken invariant ends
+// the run with status 1 and a line naming the seed and the deal.
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 
-#include "auction/rules/card_choice.h"
-#include "auction/trump_manager.h"
-#include "common/game_observer.h"
-#include "engine/kv_store.h"
-#include "engine/video.h"
-#include "match/start_the_game.h"
-#include "shell/shell_components.h"
-#include "shell/table_scene.h"
-#include "table/card_manager.h"
-#include "table/collect_the_papers.h"
-#include "table/drag_and_drop.h"
-#include "table/rules/legality.h"
-
-namespace {
-
-using json = nlohmann::ordered_json;
-
-struct Failure {
-  std::string what;
-};
-
-json CardJson(fs::Card c) { return fs::Card_Text(c); }
-
-json CardsJson(std::span<const fs::Card> cards) {
-  json a = json::array();
-  for (fs::Card c : cards) a.push_back(CardJson(c));
-  return a;
-}
-
-// Follows the game through the observer: keeps a shadow of every hand and the trick to check each
-// play, writes the trace, and counts tricks and points.
-class Checker : public fs::GameObserver {
- public:
-  std::ofstream* trace = nullptr;
-  int deal = 0;
-  int tricks = 0;
-  int dealsEnded = 0;
-  bool dealEndShotDue = false;
-  std::string failure;
-  fs::Suit trump = fs::Suit::Spades;
-  std::array<std::vector<fs::Card>, 4> hands;
-  std::vector<fs::Card> trick;
-
-  void Fail(const std::string& what) {
-    if (failure.empty()) failure = what;
-  }
-  void Write(const json& j) {
-    if (trace) *trace << j.dump() << '\n';
-  }
-
-  void OnDeal(int dealer, int gameMode, const std::array<std::vector<fs::Card>, 4>& dealt) override {
-    if (deal > 0 && tricks != 20 && dealsEnded < deal) {
-      // A deal abandoned before its end is not a broken invariant, but autoplay never abandons one.
-      Fail("deal " + std::to_string(deal) + " was abandoned after " + std::to_string(tricks) + " tricks");
-    }
-    ++deal;
-    tricks = 0;
-    hands = dealt;
-    trick.clear();
-    json h;
-    for (int s = 0; s < 4; ++s) h[std::to_string(s + 1)] = CardsJson(dealt[size_t(s)]);
-    Write({{"ev", "deal"}, {"deal", deal}, {"dealer", dealer}, {"mode", gameMode}, {"hands", h}});
-  }
-  void OnRows(std::span<const fs::Card> top, std::span<const fs::Card> middle,
-              std::span<const fs::Card> bottom) override {
-    Write({{"ev", "rows"}, {"deal", deal}, {"top", CardsJson(top)}, {"middle", CardsJson(middle)},
-           {"bottom", CardsJson(bottom)}});
-  }
-  void OnTrickPlayStart(fs::Suit t, int declarer, int contract) override {
-    trump = t;
-    Write({{"ev", "trump"}, {"deal", deal}, {"trump", std::string(fs::Suit_Tag(t))}});
-  }
-  void OnPlay(int seat, fs::Card card) override {
-    std::vector<fs::Card>& hand = hands[size_t(seat - 1)];
-    auto it = std::find(hand.begin(), hand.end(), card);
-    if (it == hand.end()) {
-      Fail("seat " + std::to_string(seat) + " played " + fs::Card_Text(card) + ", which it does not hold");
-    } else if (!fs::Play_IsLegal(card, hand, trick, trump)) {
-      Fail("seat " + std::to_string(seat) + " played the illegal " + fs::Card_Text(card));
-    }
-    if (it != hand.end()) hand.erase(it);
-    trick.push_back(card);
-    if (trick.size() > 4) Fail("a trick of more than four cards");
-    Write({{"ev", "play"}, {"deal", deal}, {"seat", seat}, {"card", fs::Card_Text(card)}});
-  }
-  void OnTrick(int winner, int points) override {
-    ++tricks;
-    if (trick.size() != 4) Fail("a trick collected with " + std::to_string(trick.size()) + " cards");
-    trick.clear();
-    Write({{"ev", "trick"}, {"deal", deal}, {"winner", winner}, {"points", points}});
-  }
-  void OnDealEnd(const std::array<int, 4>& taken, int lastTrickWinner) override {
-    ++dealsEnded;
-    if (tricks != 20) Fail("the deal ended after " + std::to_string(tricks) + " tricks");
-    int sum = taken[0] + taken[1] + taken[2] + taken[3];
-    if (sum != fs::kDeckPoints) Fail("the deal's points taken add up to " + std::to_string(sum));
-    json t;
-    for (int s = 0; s < 4; ++s) t[std::to_string(s + 1)] = taken[size_t(s)];
-    Write({{"ev", "deal_end"}, {"deal", deal}, {"taken", t}});
-    dealEndShotDue = true;
-  }
-};
-
-// Every card is in exactly one list, or is the human's card on its way to the table.
-std::string CheckCards(int deal) {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
-  static std::vector<uint8_t> seen;
-  seen.assign(4096, 0);
-  size_t count = 0;
-  std::string problem;
-  auto add = [&](const fs::CardList& l, const char* name) {
-    for (fs::eng::ObjectId o : l) {
-      ++count;
-      if (o.index >= seen.size()) seen.resize(o.index + 1, 0);
-      if (seen[o.index]++ && problem.empty())
-        problem = std::string("a card is in two lists (") + name + ")";
-    }
-  };
-  add(cm.CardLst, "pile");
-  add(cm.player1Lst, "hand 1");
-  add(cm.player1TopLst, "top row");
-  add(cm.player1MiddleLst, "middle row");
-  add(cm.player1BottomLst, "bottom row");
-  add(cm.player2Lst, "hand 2");
-  add(cm.player3Lst, "hand 3");
-  add(cm.player4Lst, "hand 4");
-  add(cm.TableCardLst, "table");
-  add(fs::CollectThePapers::collectThePapers->collectLst, "collected");
-  if (!problem.empty()) return problem;
-  fs::eng::ObjectId flying = fs::DragAndDrop::dragAndDrop ? fs::DragAndDrop::dragAndDrop->CardInFlight()
-                                                          : fs::eng::ObjectId{};
-  if (!flying.IsNull() && (flying.index >= seen.size() || !seen[flying.index])) ++count;
-  if (deal > 0 && count != 80)
-    return "only " + std::to_string(count) + " of the 80 cards are in the table's lists";
-  return {};
-}
-
-std::vector<fs::Card> HumanHand() {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
-  std::vector<fs::Card> hand;
-  for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
-    for (fs::eng::ObjectId o : *row) hand.push_back(cm.CardOf(o));
-  return hand;
-}
-
-fs::eng::ObjectId HumanCardAt(size_t index) {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
-  for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst}) {
-    if (index < row->size()) return (*row)[index];
-    index -= row->size();
-  }
-  return {};
-}
-
-}  // namespace
+#include "shell/autoplay.h"
 
 int main(int argc, char** argv) {
-  int deals = 10;
-  uint64_t seed = 1;
-  std::string shots, mode = "tap", tracePath;
+  fs::AutoplayOptions options;
+  std::string mode = "tap";
   CLI::App cli{"autoplay: whole deals headless through the real scenes, with their invariants checked"};
-  cli.add_option("--deals", deals, "how many deals")->check(CLI::PositiveNumber);
-  cli.add_option("--seed", seed, "the random source's seed");
-  cli.add_option("--shots", shots, "write PNG screenshots into this folder");
+  cli.add_option("--deals", options.deals, "how many deals")->check(CLI::PositiveNumber);
+  cli.add_option("--seed", options.seed, "the random source's seed");
+  cli.add_option("--shots", options.shots, "write PNG screenshots into this folder");
   cli.add_option("--mode", mode, "how seat 1 plays its cards")->check(CLI::IsMember({"tap", "drag"}));
-  cli.add_option("--trace", tracePath, "write a JSON-lines record of every deal");
+  cli.add_option("--trace", options.tracePath, "write a JSON-lines record of every deal");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -190,131 +29,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "autoplay: %s\n", e.what());
     return 2;
   }
-
-  std::ofstream trace;
-  Checker checker;
-  if (!tracePath.empty()) {
-    trace.open(tracePath);
-    if (!trace) {
-      std::fprintf(stderr, "autoplay: cannot write %s\n", tracePath.c_str());
-      return 2;
-    }
-    checker.trace = &trace;
+  options.drag = mode == "drag";
+  fs::AutoplayResult r = fs::Autoplay_Run(options);
+  if (!r.ok) {
+    std::fprintf(stderr, "autoplay: %s\n", r.failure.c_str());
+    return 1;
   }
-  if (!shots.empty()) std::filesystem::create_directories(shots);
-
-  fs::eng::App app;
-  app.SetStore(fs::eng::KvStore::OpenInMemory());
-  app.store()->SetInt("ToTthrowPaper", mode == "tap" ? 1 : 2);
-  app.rng().Seed(seed);
-  if (!shots.empty()) {
-    fs::eng::VideoConfig vc;
-    vc.headless = true;
-    std::string error;
-    if (!app.InitVideo(vc, &error)) {
-      std::fprintf(stderr, "autoplay: no headless video: %s\n", error.c_str());
-      return 1;
-    }
-    app.SetDrawFrames(false);
-  }
-  fs::Game_SetObserver(&checker);
-  fs::TableScene_Register(app, {});
-  app.LoadScene(fs::kSceneTable);
-
-  auto shot = [&](const std::string& name) {
-    if (shots.empty()) return;
-    app.SaveScreenshot((std::filesystem::path(shots) / name).string());
-  };
-  bool firstTrickShot = false, slamShot = false;
-  bool humanPending = false;
-  double humanSince = 0;
-  int dragStep = 0;
-  fs::eng::Vec2 dragFrom, dragTo;
-
-  auto start = std::chrono::steady_clock::now();
-  const double kMaxGameSeconds = 400.0 * deals + 60.0;
-  while (checker.dealsEnded < deals) {
-    float d = app.NextWakeDelay();
-    float dt = d <= 0 ? 1.0f / 120.0f : std::min(d + 1e-4f, 0.5f);
-    // With screenshots due, step finely enough to catch the moments they show.
-    if (!shots.empty() && checker.dealsEnded < 1) dt = std::min(dt, 1.0f / 30.0f);
-    app.Step(dt);
-
-    std::string problem = CheckCards(checker.deal);
-    if (!problem.empty()) checker.Fail(problem);
-    if (!checker.failure.empty()) {
-      std::fprintf(stderr, "autoplay: seed %llu, deal %d: %s\n", (unsigned long long)seed, checker.deal,
-                   checker.failure.c_str());
-      return 1;
-    }
-    if (app.clock().time > kMaxGameSeconds) {
-      std::fprintf(stderr, "autoplay: seed %llu, deal %d: the game stopped moving\n", (unsigned long long)seed,
-                   checker.deal);
-      return 1;
-    }
-
-    fs::StartTheGame& game = *fs::StartTheGame::startTheGame;
-    fs::CardManager& cm = *fs::CardManager::cardManager;
-    if (!firstTrickShot && checker.deal == 1 && cm.TableCardLst.size() == 4 && app.tweens().ActiveCount() == 0) {
-      shot("first-trick.png");
-      firstTrickShot = true;
-    }
-    if (!slamShot) {
-      for (fs::eng::ObjectId o : cm.AllCards())
-        if (app.world().Position(o).z < -2.5f) {
-          shot("slam.png");
-          slamShot = true;
-          break;
-        }
-    }
-    if (checker.dealEndShotDue && app.tweens().ActiveCount() == 0) {
-      if (checker.dealsEnded == 1) shot("deal-end.png");
-      checker.dealEndShotDue = false;
-    }
-
-    // Seat 1: when it is the human's turn, press the card the computer rule would play.
-    bool humanTurn = game.gameState && game.order == 1 && !fs::SetPanel::openPnl;
-    if (!humanTurn) {
-      humanPending = false;
-      dragStep = 0;
-      continue;
-    }
-    if (humanPending) {
-      if (dragStep == 1) {
-        app.InjectPointer(fs::eng::PointerPhase::Moved, dragTo);
-        dragStep = 2;
-      } else if (dragStep == 2) {
-        app.InjectPointer(fs::eng::PointerPhase::Ended, dragTo);
-        dragStep = 3;
-      }
-      if (app.clock().time - humanSince > 5.0) {
-        checker.Fail("seat 1's input did not play the card it was given");
-      }
-      continue;
-    }
-    if (app.tweens().ActiveCount() > 0 || (fs::DragAndDrop::dragAndDrop && fs::DragAndDrop::dragAndDrop->b)) continue;
-    std::vector<fs::Card> hand = HumanHand();
-    if (hand.empty()) continue;
-    std::vector<fs::Card> table = cm.Cards(cm.TableCardLst);
-    int pick = fs::CardChoice_Find(hand, table, fs::TrumpManager::trumpManager->trump);
-    fs::eng::ObjectId card = HumanCardAt(size_t(pick));
-    // Press on the card's visible part: its upper left corner, which the next row does not cover.
-    fs::eng::Vec3 at = app.world().Position(card);
-    fs::eng::Vec2 p = app.camera().WorldToScreen({at.x - 0.25f, at.y + 0.45f, at.z});
-    app.InjectPointer(fs::eng::PointerPhase::Began, p);
-    humanPending = true;
-    humanSince = app.clock().time;
-    if (mode == "tap") {
-      app.InjectPointer(fs::eng::PointerPhase::Ended, p);
-      dragStep = 0;
-    } else {
-      dragFrom = p;
-      dragTo = app.camera().WorldToScreen({0, 2.2f, at.z});
-      dragStep = 1;
-    }
-  }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fs::Game_SetObserver(nullptr);
-  std::printf("%d deals, %.3f s, %.1f deals/s\n", deals, seconds, double(deals) / seconds);
+  std::printf("%d deals, %.3f s, %.1f deals/s\n", r.deals, r.seconds, double(r.deals) / r.seconds);
   return 0;
 }

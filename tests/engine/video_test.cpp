@@ -251,6 +251,8 @@ TEST_F(HeadlessVideo, GivenASquareWindow_ThenTheReferenceAreaIsLetterboxedAndPoi
   SDL_PushEvent(&e);
   std::vector<InputEvent> events;
   video_->PollEvents(events);
+  // The window's own events (shown, exposed) ask for a redraw; only the press is a pointer.
+  std::erase_if(events, [](const InputEvent& ev) { return ev.type != InputEvent::Type::Pointer; });
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NEAR(events[0].pos.x, 640, 0.01);
   EXPECT_NEAR(events[0].pos.y, 360, 0.01);
