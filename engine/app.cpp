@@ -167,6 +167,7 @@ void App::Step(float dt) {
   DispatchEvents();
 
   int fixedSteps = clock_.Advance(dt);
+  sequences_.SetClock(clock_.time, clock_.frame);
   for (int i = 0; i < fixedSteps; ++i) {
     world_.StartPending();
     world_.FixedUpdateAll();

@@ -62,6 +62,7 @@ void World::Destroy(ObjectId id) {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [&](const ComponentSlot& s) { return s.owner == id; }),
                     components_.end());
+  RebuildFixedList();
   o->alive = false;
   ++o->generation;
   freeList_.push_back(id.index);
@@ -242,6 +243,7 @@ void World::Attach(ObjectId id, std::unique_ptr<Component> c) {
   c->object_ = id;
   components_.push_back(ComponentSlot{std::move(c), id});
   ++unstarted_;
+  RebuildFixedList();
 }
 
 std::vector<Component*> World::ComponentsOf(ObjectId id) const {
@@ -271,10 +273,16 @@ void World::UpdateAll() {
   }
 }
 
+void World::RebuildFixedList() {
+  fixed_.clear();
+  for (ComponentSlot& s : components_)
+    if (s.component->UsesFixedUpdate()) fixed_.push_back(&s);
+}
+
 void World::FixedUpdateAll() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].component.get();
-    if (!c->started_ || !IsActive(components_[i].owner)) continue;
+  for (size_t i = 0; i < fixed_.size(); ++i) {
+    Component* c = fixed_[i]->component.get();
+    if (!c->started_ || !IsActive(fixed_[i]->owner)) continue;
     Trap_Run("fixed update", [&] { c->FixedUpdate(); });
   }
 }
@@ -290,6 +298,7 @@ std::vector<const Component*> World::DrawList() const {
 
 void World::Clear() {
   components_.clear();
+  fixed_.clear();
   unstarted_ = 0;
   // Keep the slots and bump their generations, so handles from the old scene stay stale.
   freeList_.clear();

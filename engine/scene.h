@@ -44,6 +44,8 @@ class Component {
   virtual void Start() {}
   virtual void Update() {}
   virtual void FixedUpdate() {}
+  // A component whose FixedUpdate does something says so, and only those are called each step.
+  virtual bool UsesFixedUpdate() const { return false; }
   // Drawing layer: lower layers draw first. World drawing uses layers below 1000, UI 1000 and up.
   virtual int DrawLayer() const { return 0; }
   virtual void Draw(DrawContext& dc) const {}
@@ -141,11 +143,13 @@ class World {
   Object* Get(ObjectId id);
   const Object* Get(ObjectId id) const;
   void Attach(ObjectId id, std::unique_ptr<Component> c);
+  void RebuildFixedList();
 
   std::vector<Object> objects_;        // index 0 unused
   std::vector<uint32_t> freeList_;
   std::vector<ComponentSlot> components_;
   size_t unstarted_ = 0;  // components added and not yet started
+  std::vector<ComponentSlot*> fixed_;  // the components with a FixedUpdate, in addition order
   uint64_t version_ = 1;
 };
 

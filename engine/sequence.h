@@ -104,6 +104,13 @@ class Sequences {
   // sequence waits for the next frame or tests a condition every frame.
   double NextWake(bool* framePending) const;
 
+  // The current frame and its game time, set at the frame's start: waits begun anywhere in the
+  // frame count from it.
+  void SetClock(double scaledTime, uint64_t frame) {
+    now_ = scaledTime;
+    frame_ = frame;
+  }
+
   // The frame's sequence phase: resumes every sequence whose wait has ended, in start order.
   void Tick(double scaledTime, uint64_t frame);
 

@@ -1,12 +1,22 @@
-// The match flow's part of the table scene: its panels, buttons and views.
+// The match flow's part of the table scene: the gold, the toast and the loading cover, the stake
+// panel, the result and win panels, and the table's redeal and restart buttons.
 #pragma once
 
 #include "engine/scene.h"
 
 namespace fs {
 
-// Adds the match flow's panels and views to the table scene, before StartTheGame (whose start
-// opens the stake panel).
+// Panel layers, bottom to top.
+inline constexpr int kLayerTableButtons = 1100;
+inline constexpr int kLayerBetPanel = 1300;
+inline constexpr int kLayerFinishPanel = 1300;
+inline constexpr int kLayerWinPanel = 1400;
+inline constexpr int kLayerLoadingPanel = 1500;
+inline constexpr int kLayerNotification = 1700;
+
+// Adds the match flow's components and panels to the table scene, before StartTheGame (whose
+// start opens the stake panel). GoldManager and the toast come before ReturnTheGold, which uses
+// both at its start.
 void MatchScene_Add(eng::World& world);
 
 }  // namespace fs

@@ -1,8 +1,11 @@
 #include "match/play_manager.h"
 
 #include "auction/bid_manager.h"
+#include "common/game_observer.h"
+#include "common/log.h"
 #include "engine/kv_store.h"
 #include "match/rules/scoring.h"
+#include "match/start_the_game.h"
 #include "shell/game_context.h"
 
 namespace fs {
@@ -34,14 +37,20 @@ void PlayManager::RemainingNumber(int winner) {
     if (!slot.empty()) batch.SetInt(slot, score.slot[size_t(seat - 1)]);
   }
   batch.SetInt("whichPartGame", k + 1);
-  Prefs().Apply(batch);
+  if (!Prefs().Apply(batch)) Log_Error("MATCH", "the deal's scores could not be stored");
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->WritePlayerPrefsPuan(1);
+  if (GameObserver* o = Game_Observer()) o->OnScore(score.slot, StoredTotals());
   eng::Redraw_Request();
 }
 
-bool PlayManager::isFinish() const {
+std::array<int, 4> PlayManager::StoredTotals() {
   std::array<int, 4> totals{};
   for (int seat = 1; seat <= 4; ++seat) totals[size_t(seat - 1)] = Prefs_GetInt(Score_TotalKey(seat));
-  return Match_IsFinished(Prefs_GetInt("whichPartGame"), Prefs_GetInt("numberOfStarts"), totals);
+  return totals;
+}
+
+bool PlayManager::isFinish() const {
+  return Match_IsFinished(Prefs_GetInt("whichPartGame"), Prefs_GetInt("numberOfStarts"), StoredTotals());
 }
 
 void PlayManager::winningPlayer() {

@@ -2,6 +2,7 @@
 // contract, the match-end test and the standings rebuilt from the stored keys.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,12 @@ class PlayManager : public eng::Component {
   void SetPlayOrderList(int p, Suit t, int n) { playOrderList.push_back(PlayOrderList{p, t, n}); }
   // Scores the deal that just ended; winner is the seat that won the last trick.
   void RemainingNumber(int winner);
+  // Whether the match is over: its deals are played, or a total reached 3600.
   bool isFinish() const;
+  // Rebuilds `winning` from the stored keys, in seat order.
   void winningPlayer();
+  // The four stored match totals, by seat.
+  static std::array<int, 4> StoredTotals();
 };
 
 }  // namespace fs

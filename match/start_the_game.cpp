@@ -1,28 +1,46 @@
 #include "match/start_the_game.h"
 
+#include "auction/auction_scene.h"
 #include "auction/bid_manager.h"
+#include "common/game_observer.h"
 #include "common/log.h"
+#include "match/bet_panel.h"
+#include "match/finish_the_game.h"
+#include "match/gold_manager.h"
+#include "match/match_buttons.h"
+#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
 #include "shell/game_context.h"
+#include "shell/notification_panel.h"
 #include "shell/shell_components.h"
+#include "shell/table_views.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
+#include "table/collect_the_papers.h"
 #include "table/drag_and_drop.h"
 
 namespace fs {
+namespace {
+
+const char* kNameKeys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
+const char* kAvatarKeys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
+
+}  // namespace
 
 void StartTheGame::Start() {
   tenderOrder = 0;
   order = 0;
   distributor = 0;
+  if (TableButtons* tb = TableButtons::tableButtons) {
+    startNewGameNumberBg = tb->startNewGameNumberBg;
+    reDistributionAgainNumberBg = tb->reDistributionAgainNumberBg;
+  }
+  // The open-time check of the launch scene is not part of this game yet: the table never
+  // reloads the launch scene instead of starting a match.
+  SetAvatar();
   OpenStartPnl();
-}
-
-void StartTheGame::OpenStartPnl() {
-  // The stake panel comes with the match flow; until then the table starts a match at once
-  // with the stored stake.
-  StartANewGame();
+  SetFreeButtonClick();
 }
 
 void StartTheGame::AbandonDealSteps() {
@@ -30,44 +48,80 @@ void StartTheGame::AbandonDealSteps() {
   ++dealGroup_;
 }
 
+void StartTheGame::OpenStartPnl() {
+  AbandonDealSteps();
+  AuctionScene_Abandon();
+  ClearPs();
+  if (CollectThePapers::collectThePapers) CollectThePapers::collectThePapers->ResetCount();
+  WritePlayerPrefsPuan(0);
+  if (GoldManager::goldManager) GoldManager::goldManager->GoldCountCounter();
+  if (BetPanel::betPanel) BetPanel::betPanel->OpenIt();
+}
+
 void StartTheGame::StartANewGame() {
+  if (BetPanel::betPanel && !BetPanel::betPanel->GetBetChoose()) {
+    if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ErrorMessage(kMsgNoStake, "");
+    return;
+  }
   int gold = Prefs_GetInt("goldCount");
   int stake = Prefs_GetInt("betAmount");
   switch (Match_StartCheck(gold, stake)) {
-    case StartCheck::TopUp: Prefs_SetInt("goldCount", kTopUpGold); return;
+    case StartCheck::TopUp:
+      // A broke player gets a fresh purse instead of a match; the counter keeps its value.
+      Prefs_SetInt("goldCount", kTopUpGold);
+      if (GoldManager::goldManager) GoldManager::goldManager->SetLabels(std::to_string(kTopUpGold));
+      return;
     case StartCheck::Refuse: return;
     case StartCheck::Start: break;
+  }
+  // The stake, its refund record and the fresh match's scores change in one write: a kill at
+  // any moment neither loses nor duplicates gold.
+  eng::KvStore::Batch batch;
+  batch.SetInt("returnTheGold", stake).SetInt("goldCount", gold - stake);
+  for (int seat = 1; seat <= 4; ++seat) batch.SetInt(Score_TotalKey(seat), 0);
+  for (int seat = 1; seat <= 4; ++seat)
+    for (int k = 0; k < kDealSlots; ++k) batch.SetInt(Score_SlotKey(seat, k), 0);
+  batch.SetInt("whichPartGame", 0);
+  if (!Prefs().Apply(batch)) {
+    Log_Error("MATCH", "the stake could not be stored; the match does not start");
+    return;
   }
   AbandonDealSteps();
   Game_Tweens().Reinit();
   if (AudioControl::audioControl) AudioControl::audioControl->StopApplause();
-  // The stake and its refund record change together: a kill at any moment neither loses nor
-  // duplicates gold.
-  eng::KvStore::Batch stakeTaken;
-  stakeTaken.SetInt("returnTheGold", stake).SetInt("goldCount", gold - stake);
-  if (!Prefs().Apply(stakeTaken)) {
-    Log_Error("MATCH", "the stake could not be stored; the match does not start");
-    return;
+  if (GoldManager::goldManager) GoldManager::goldManager->SetCnt(float(gold - stake));
+  if (BetPanel::betPanel) BetPanel::betPanel->CloseIt();
+  SetAvatar();
+  if (FinishTheGame::finishTheGame) {
+    FinishTheGame::finishTheGame->StartIt();
+    FinishTheGame::finishTheGame->ResetScores();
   }
+  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
+  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
   SetPanel::openPnl = false;
-  eng::KvStore::Batch zeroed;
-  for (int seat = 1; seat <= 4; ++seat) zeroed.SetInt(Score_TotalKey(seat), 0);
-  for (int seat = 1; seat <= 4; ++seat)
-    for (int k = 0; k < kDealSlots; ++k) zeroed.SetInt(Score_SlotKey(seat, k), 0);
-  zeroed.SetInt("whichPartGame", 0);
-  Prefs().Apply(zeroed);
   DealStart start = Dealer_NewMatch();
   distributor = start.distributor;
   tenderOrder = start.tenderOrder;
   order = start.order;
+  WritePlayerPrefsPuan(0);
+  WritePlayerPrefsNames();
+  ++matchesStarted_;
+  matchGoldBefore_ = gold;
+  if (GameObserver* o = Game_Observer())
+    o->OnMatchStart(matchesStarted_, Prefs_GetInt("numberOfStarts"), Prefs_GetInt("gameMode"), stake, gold);
   DealAndStartAuction();
 }
 
 void StartTheGame::StartContinueGame() {
   AbandonDealSteps();
   Game_Tweens().KillAll();
+  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
+  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
   SetPanel::openPnl = false;
+  ClearPs();
   ApplyRotation();
+  WritePlayerPrefsPuan(1);
+  WritePlayerPrefsNames();
   DealAndStartAuction();
 }
 
@@ -75,22 +129,11 @@ void StartTheGame::ReDistributionAgain() {
   AbandonDealSteps();
   Game_Tweens().KillAll();
   SetPanel::openPnl = false;
+  AuctionScene_Abandon();
   ApplyRotation();
+  WritePlayerPrefsPuan(1);
+  WritePlayerPrefsNames();
   DealAndStartAuction();
-}
-
-void StartTheGame::DealEnded(bool finished) {
-  Game_Sequences().Start(NextDealWithoutResultPanel(finished), object(), dealGroup_);
-}
-
-eng::Seq StartTheGame::NextDealWithoutResultPanel(bool finished) {
-  // Until the result table is built: the next deal (or, after the last, a new match) follows
-  // on its own after a pause.
-  co_await eng::Wait(2.0f);
-  if (finished)
-    StartANewGame();
-  else
-    StartContinueGame();
 }
 
 void StartTheGame::ApplyRotation() {
@@ -107,6 +150,57 @@ void StartTheGame::DealAndStartAuction() {
   CardManagerStart::cardManagerStart->StartIt();
   if (DragAndDrop::dragAndDrop) DragAndDrop::dragAndDrop->b = false;
   if (BidManager::bidManager) Game_Sequences().Start(BidManager::bidManager->SetTender(), object(), dealGroup_);
+  eng::Redraw_Request();
+}
+
+void StartTheGame::SetAvatar() {
+  for (int seat = 1; seat <= 4; ++seat) {
+    pAvatar[size_t(seat - 1)] = Prefs_GetInt(kAvatarKeys[seat - 1]);
+    pNameTxt[size_t(seat - 1)] = Prefs_GetString(kNameKeys[seat - 1]);
+  }
+  eng::Redraw_Request();
+}
+
+void StartTheGame::WritePlayerPrefsNames() {
+  for (int seat = 4; seat >= 1; --seat) {
+    const char* key = kNameKeys[seat - 1];
+    pNameTxt[size_t(seat - 1)] = Prefs().HasKey(key) ? Prefs_GetString(key) : "Oyuncu " + std::to_string(seat);
+  }
+  eng::Redraw_Request();
+}
+
+void StartTheGame::WritePlayerPrefsPuan(int p) {
+  if (p == 0) {
+    SeatsView::LightOnly(1);
+    pPuanNegative = {};
+    pPuanTxt = {"0", "0", "0", "0"};
+    eng::Redraw_Request();
+    return;
+  }
+  if (PlayManager::playManager) PlayManager::playManager->winningPlayer();
+  for (int seat = 1; seat <= 4; ++seat) {
+    int total = Prefs_GetInt(Score_TotalKey(seat));
+    pPuanNegative[size_t(seat - 1)] = total < 0;
+    pPuanTxt[size_t(seat - 1)] = std::to_string(total);
+  }
+  // The first bidder's plate: the seat after the dealer.
+  SeatsView::LightOnly(distributor >= 1 && distributor <= 4 ? distributor % 4 + 1 : 0);
+}
+
+void StartTheGame::ClearPs() {
+  if (FinishTheGame* f = FinishTheGame::finishTheGame) {
+    for (eng::ParticleSystem* ps : {&f->firePs1, &f->firePs2, &f->confettiPs}) {
+      ps->Stop();
+      ps->Clear();
+    }
+  }
+  if (AudioControl::audioControl) AudioControl::audioControl->StopApplause();
+  eng::Redraw_Request();
+}
+
+void StartTheGame::SetFreeButtonClick() {
+  if (startNewGameNumberBg) startNewGameNumberBg->visible = false;
+  if (reDistributionAgainNumberBg) reDistributionAgainNumberBg->visible = false;
   eng::Redraw_Request();
 }
 

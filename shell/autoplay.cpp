@@ -23,6 +23,14 @@
 #include "table/collect_the_papers.h"
 #include "table/drag_and_drop.h"
 #include "table/rules/legality.h"
+#include "auction/auction_driver.h"
+#include "match/bet_panel.h"
+#include "match/finish_the_game.h"
+#include "match/match_driver.h"
+#include "match/rules/match_rules.h"
+#include "match/rules/scoring.h"
+#include "shell/game_context.h"
+#include "shell/ui.h"
 #include "shell/autoplay.h"
 
 namespace fs {
@@ -70,6 +78,9 @@ class Checker : public fs::GameObserver {
     }
     ++deal;
     tricks = 0;
+    this->dealer = dealer;
+    highestBid = highestBidder = 0;
+    raised = false;
     hands = dealt;
     trick.clear();
     json h;
@@ -104,6 +115,68 @@ class Checker : public fs::GameObserver {
     trick.clear();
     Write({{"ev", "trick"}, {"deal", deal}, {"winner", winner}, {"points", points}});
   }
+  // The auction's record as the trace tells it.
+  int dealer = 0, highestBidder = 0, highestBid = 0;
+  bool raised = false;
+  // The match's gold.
+  int match = 0, matchesEnded = 0, matchStake = 0, matchGoldBefore = 0;
+
+  void OnComputerPlan(int seat, int trumpCode, int ceiling) override {
+    Write({{"ev", "computer_plan"}, {"deal", deal}, {"seat", seat}, {"trump", trumpCode}, {"ceiling", ceiling}});
+  }
+  void OnBid(int seat, int amount) override {
+    if (amount % 10 != 0) Fail("seat " + std::to_string(seat) + " bid " + std::to_string(amount));
+    if (highestBid > 0 && amount <= highestBid)
+      Fail("seat " + std::to_string(seat) + " bid " + std::to_string(amount) + ", not above " +
+           std::to_string(highestBid));
+    if (highestBid > 0) raised = true;
+    highestBid = amount;
+    highestBidder = seat;
+    Write({{"ev", "bid"}, {"deal", deal}, {"seat", seat}, {"amount", amount}});
+  }
+  void OnPass(int seat) override { Write({{"ev", "pass"}, {"deal", deal}, {"seat", seat}}); }
+  void OnContract(int declarer, int amount, fs::Suit t) override {
+    if (amount % 10 != 0 || amount < 280 || amount > 3610)
+      Fail("the contract is " + std::to_string(amount));
+    if (declarer != highestBidder || amount != highestBid) Fail("the declarer is not the highest bidder");
+    if (!raised && (declarer != dealer || amount != 280)) Fail("nobody raised, yet the dealer does not declare 280");
+    Write({{"ev", "contract"}, {"deal", deal}, {"declarer", declarer}, {"amount", amount},
+           {"trump", std::string(fs::Suit_Tag(t))}});
+  }
+  void OnDeclared(int seat, int total, const std::vector<std::pair<std::string, std::string>>& texts) override {
+    json m = json::object();
+    for (const auto& [name, text] : texts) m[name] = text;
+    Write({{"ev", "declared"}, {"deal", deal}, {"seat", seat}, {"total", total}, {"texts", m}});
+  }
+  void OnMatchStart(int k, int dealsPerMatch, int gameMode, int stake, int goldBefore) override {
+    ++match;
+    matchStake = stake;
+    matchGoldBefore = goldBefore;
+    Write({{"ev", "match_start"}, {"match", k}, {"deals_per_match", dealsPerMatch}, {"mode", gameMode}, {"stake", stake},
+           {"gold", goldBefore}});
+  }
+  void OnScore(const std::array<int, 4>& dealScores, const std::array<int, 4>& totals) override {
+    json d, t;
+    for (int s = 0; s < 4; ++s) {
+      d[std::to_string(s + 1)] = dealScores[size_t(s)];
+      t[std::to_string(s + 1)] = totals[size_t(s)];
+    }
+    Write({{"ev", "score"}, {"deal", deal}, {"deal_scores", d}, {"totals", t}});
+  }
+  void OnMatchEnd(int k, const std::array<int, 4>& totals, int stake, int goldBefore, int goldAfter) override {
+    ++matchesEnded;
+    fs::Settlement s = fs::Match_Settle(totals, stake);
+    if (stake != matchStake || goldBefore != matchGoldBefore)
+      Fail("the match end names another stake or balance than its start");
+    if (goldAfter != goldBefore - stake + s.goldPaid)
+      Fail("the balance after the match is " + std::to_string(goldAfter) + ", the rules give " +
+           std::to_string(goldBefore - stake + s.goldPaid));
+    json t;
+    for (int i = 0; i < 4; ++i) t[std::to_string(i + 1)] = totals[size_t(i)];
+    Write({{"ev", "match_end"}, {"match", k}, {"totals", t}, {"stake", stake}, {"gold_before", goldBefore},
+           {"gold_after", goldAfter}});
+  }
+
   void OnDealEnd(const std::array<int, 4>& taken, int lastTrickWinner) override {
     ++dealsEnded;
     if (tricks != 20) Fail("the deal ended after " + std::to_string(tricks) + " tricks");
@@ -145,7 +218,10 @@ std::string CheckCards(int deal) {
   fs::eng::ObjectId flying = fs::DragAndDrop::dragAndDrop ? fs::DragAndDrop::dragAndDrop->CardInFlight()
                                                           : fs::eng::ObjectId{};
   if (!flying.IsNull() && (flying.index >= seen.size() || !seen[flying.index])) ++count;
-  if (deal > 0 && count != 80)
+  // At the start panel between matches no deal is on: the last deal's piles are in no list.
+  bool betweenMatches = fs::BetPanel::betPanel && fs::BetPanel::betPanel->betPnl &&
+                        fs::BetPanel::betPanel->betPnl->IsShown();
+  if (deal > 0 && count != 80 && !betweenMatches)
     return "only " + std::to_string(count) + " of the 80 cards are in the table's lists";
   return {};
 }
@@ -214,12 +290,16 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   fs::eng::Vec2 dragFrom, dragTo;
 
   auto start = std::chrono::steady_clock::now();
-  const double kMaxGameSeconds = 400.0 * deals + 60.0;
-  while (checker.dealsEnded < deals) {
+  const double kMaxGameSeconds = 400.0 * std::max(deals, options.matches * 5) + 60.0;
+  fs::Rng driverRng(seed * 7919 + 13);
+  auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
+  bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
+       winShot = false;
+  while (!done()) {
     float d = app.NextWakeDelay();
     float dt = d <= 0 ? 1.0f / 120.0f : std::min(d + 1e-4f, 0.5f);
     // With screenshots due, step finely enough to catch the moments they show.
-    if (!shots.empty() && checker.dealsEnded < 1) dt = std::min(dt, 1.0f / 30.0f);
+    if (!shots.empty() && (checker.dealsEnded < 1 || !winShot)) dt = std::min(dt, 1.0f / 30.0f);
     app.Step(dt);
 
     std::string problem = CheckCards(checker.deal);
@@ -231,8 +311,59 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
     if (app.clock().time > kMaxGameSeconds) {
       fs::Game_SetObserver(nullptr);
+      fs::StartTheGame& g = *fs::StartTheGame::startTheGame;
+      std::string state = " (trick play " + std::string(g.gameState ? "on" : "off") + ", seat to act " +
+                          std::to_string(g.order) + ", seat to bid " + std::to_string(g.tenderOrder) + ", " +
+                          std::to_string(fs::CardManager::cardManager->TableCardLst.size()) + " cards on the table, " +
+                          "panel open " + (fs::SetPanel::openPnl ? "yes" : "no") + ")";
       return {false, "seed " + std::to_string(seed) + ", deal " + std::to_string(checker.deal) +
-                         ": the game stopped moving", checker.dealsEnded, 0};
+                         ": the game stopped moving" + state, checker.dealsEnded, 0};
+    }
+
+    // The panels' moments worth a picture.
+    if (!shots.empty()) {
+      auto ready = [](const fs::ui::Panel* p) { return p && p->IsOpen(); };
+      if (!startPanelShot && fs::BetPanel::betPanel && ready(fs::BetPanel::betPanel->betPnl)) {
+        shot("start-panel.png");
+        startPanelShot = true;
+      }
+      fs::AuctionPanelKind open = fs::AuctionDriver_OpenPanel();
+      if (!bidShot && open == fs::AuctionPanelKind::Bid) {
+        shot("bid-panel.png");
+        bidShot = true;
+      }
+      if (!declarationsShot && open == fs::AuctionPanelKind::Declarations) {
+        shot("declarations-panel.png");
+        declarationsShot = true;
+      }
+      if (!resultShot && fs::FinishPanel::finishPanel && ready(fs::FinishPanel::finishPanel->finishPnl)) {
+        shot("result-table.png");
+        resultShot = true;
+      }
+      if (!winShot && fs::WinPanel::winPanel && ready(fs::WinPanel::winPanel->winPnl) &&
+          app.tweens().ActiveCount() == 0) {
+        shot("win-panel.png");
+        winShot = true;
+      }
+    }
+
+    // Seat 1 outside trick play: the match flow's panels and the auction, through real clicks.
+    // The mode and stake change from match to match, within what the balance allows.
+    {
+      int k = checker.match;
+      int mode = 1 + (k % 3), row = 1 + (k / 3) % 3;
+      int gold = fs::Prefs_GetInt("goldCount");
+      while (row > 1 && fs::Stake_Tiers(mode)[size_t(row - 1)] > gold) --row;
+      while (mode > 1 && fs::Stake_Tiers(mode)[0] > gold) --mode;
+      // The second match's start panel, once its mode and stake are chosen and before start.
+      fs::BetPanel* bet = fs::BetPanel::betPanel;
+      if (!shots.empty() && !stakePanelShot && k >= 1 && bet && bet->betPnl && bet->betPnl->IsOpen() &&
+          bet->GetBetChoose() && fs::Prefs_GetInt("gameMode") == mode) {
+        shot("mode-stake-panel.png");
+        stakePanelShot = true;
+      }
+      if (fs::MatchDriver_Act(app, mode, row)) continue;
+      if (fs::AuctionDriver_Act(app, driverRng)) continue;
     }
 
     fs::StartTheGame& game = *fs::StartTheGame::startTheGame;
@@ -297,7 +428,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fs::Game_SetObserver(nullptr);
-  return {true, "", deals, seconds};
+  return {true, "", checker.dealsEnded, seconds, checker.matchesEnded};
 }
 
 }  // namespace fs

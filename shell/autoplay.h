@@ -12,6 +12,7 @@ struct AutoplayOptions {
   std::string shots;      // a folder for PNG screenshots, or empty
   bool drag = false;      // seat 1 drags its cards instead of tapping them
   std::string tracePath;  // a JSON-lines record of every deal, or empty
+  int matches = 0;        // > 0: play this many whole matches instead of counting deals
 };
 
 struct AutoplayResult {
@@ -19,6 +20,7 @@ struct AutoplayResult {
   std::string failure;  // names the seed and the deal of the first broken invariant
   int deals = 0;        // deals played to their end
   double seconds = 0;   // wall-clock time of the run
+  int matches = 0;      // matches played to their end
 };
 
 AutoplayResult Autoplay_Run(const AutoplayOptions& options);

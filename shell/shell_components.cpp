@@ -5,6 +5,7 @@
 #include "engine/app.h"
 #include "shell/game_context.h"
 #include "shell/set_player_prefs.h"
+#include "shell/ui.h"
 
 namespace fs {
 
@@ -22,6 +23,38 @@ void LanguageControl::Start() {
 }
 
 void SetPlayerPrefs::Start() { SetPlayerPrefs_WriteDefaults(Prefs(), LanguageControl::tr, std::time(nullptr)); }
+
+void SoundControl::ShowState() {
+  if (!soundBtn) return;
+  bool on = Prefs_GetInt("sound") == 1;
+  soundBtn->text = on ? "♪" : "♪̸";
+  soundBtn->fill = on ? ui::style::kButton : ui::style::kButtonOff;
+  eng::Redraw_Request();
+}
+
+void SoundControl::SetSound() {
+  Prefs_SetInt("sound", Prefs_GetInt("sound") == 1 ? 0 : 1);
+  ShowState();
+}
+
+void SoundButtonClick::ClickIt() {
+  if (AudioControl::audioControl) AudioControl::audioControl->PlayButton();
+  if (SoundControl::soundControl) SoundControl::soundControl->SetSound();
+  if (AudioControl::audioControl) AudioControl::audioControl->SetAudio();
+}
+
+void SoundControl_AddButton(eng::World& world) {
+  eng::ObjectId o = world.Create("soundBtn");
+  auto& panel = world.AddComponent<ui::Panel>(o, "soundButton", ui::Rect{1206, 74, 60, 48}, 1050, false);
+  panel.drawFrame = false;
+  panel.shade = false;
+  panel.SetShown(true);
+  ui::Button& b = panel.Add<ui::Button>("sound", {0, 0, 60, 48});
+  b.textSize = 26;
+  b.playSound = false;  // the handler plays it, by the switch before the click
+  b.onClick = [] { SoundButtonClick::ClickIt(); };
+  world.AddComponent<SoundControl>(o).soundBtn = &b;
+}
 
 void AudioControl::SetAudio() { audioS = Prefs_GetInt("sound") == 1; }
 

@@ -63,6 +63,35 @@ class AudioControl : public eng::Component {
   void Play(eng::Sfx sfx, float volume);
 };
 
+namespace ui {
+class Panel;
+struct Button;
+}  // namespace ui
+
+// The sound button: its picture follows the stored "sound" (1 on, anything else off).
+class SoundControl : public eng::Component {
+ public:
+  static inline SoundControl* soundControl = nullptr;
+  SoundControl() { soundControl = this; }
+  ~SoundControl() override {
+    if (soundControl == this) soundControl = nullptr;
+  }
+
+  ui::Button* soundBtn = nullptr;  // scene data
+  void Start() override { ShowState(); }
+  // Flips the stored switch: 1 becomes 0, anything else 1.
+  void SetSound();
+  void ShowState();
+};
+
+// The sound button's handler: the button sound (by the switch before the click), then the switch.
+struct SoundButtonClick {
+  static void ClickIt();
+};
+
+// Adds the sound button to the table, at the top right under the gold.
+void SoundControl_AddButton(eng::World& world);
+
 class SetPanel : public eng::Component {
  public:
   static inline SetPanel* setPanel = nullptr;

@@ -107,10 +107,7 @@ void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
   w.AddComponent<Player3>(seats).WpDiscarded = Point(w, "WpDiscardedP3", {0, 5.25f, 0});
   w.AddComponent<Player4>(seats).WpDiscarded = Point(w, "WpDiscardedP4", {-1.3f, 3.75f, 0});
 
-  eng::ObjectId gold = w.Create("GoldManager");
-  w.AddComponent<GoldManager>(gold);
-  w.AddComponent<ReturnTheGold>(gold);
-
+  SoundControl_AddButton(w);
   AuctionScene_Add(w);
   MatchScene_Add(w);
 

@@ -8,7 +8,7 @@
 #include "auction/trump_manager.h"
 #include "engine/card_art.h"
 #include "engine/video.h"
-#include "match/rules/scoring.h"
+#include "match/finish_the_game.h"
 #include "match/start_the_game.h"
 #include "shell/game_context.h"
 #include "shell/shell_components.h"
@@ -53,16 +53,9 @@ SeatLayout LayoutOf(int seat) {
   }
 }
 
-std::string StoredName(int seat) {
-  static const char* keys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
-  return Prefs_GetString(keys[seat - 1]);
-}
 
-void DrawAvatar(eng::DrawContext& dc, int seat, Rect r) {
-  static const char* keys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
-  int index = std::clamp(Prefs_GetInt(keys[seat - 1]), 0, eng::kAvatarCount - 1);
-  // Computer seats with the default avatar get a face of their own, so the four seats differ.
-  if (index == 0 && seat > 1) index = seat * 2 - 1;
+void DrawAvatar(eng::DrawContext& dc, int index, Rect r) {
+  index = std::clamp(index, 0, eng::kAvatarCount - 1);
   dc.video.DrawUiRect({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, {0.95f, 0.92f, 0.80f, 1}, (r.w + 4) * 0.5f);
   dc.video.DrawUiTexture(r, dc.art.avatar[index]);
 }
@@ -129,14 +122,17 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
     dc.video.DrawUiRect({p.x - 3, p.y - 3, p.w + 6, p.h + 6}, lit ? kPlateLit : Color{0, 0, 0, 0.35f}, 14);
     dc.video.DrawUiRect(p, kPlate, 12);
     float avatar = seat == 3 ? 56 : 60;
-    DrawAvatar(dc, seat, {p.x + 10, p.y + 10, avatar, avatar});
-    std::string name = StoredName(seat);
+    // The header's names, avatars and totals, as the match controller last showed them.
+    StartTheGame* game = StartTheGame::startTheGame;
+    size_t i = size_t(seat - 1);
+    DrawAvatar(dc, game ? Avatar_Shown(seat, game->pAvatar[i]) : 0, {p.x + 10, p.y + 10, avatar, avatar});
+    std::string name = game ? game->pNameTxt[i] : std::string();
     dc.video.DrawUiText(name, {p.x + avatar + 22, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start,
                         Align::Start, true);
-    int total = Prefs_GetInt(Score_TotalKey(seat));
     Rect totalRect{p.x + avatar + 22, p.y + 40, 76, 26};
-    dc.video.DrawUiRect(totalRect, total < 0 ? kTotalNegative : kTotalPositive, 8);
-    dc.video.DrawUiText(std::to_string(total), {totalRect.x + totalRect.w * 0.5f, totalRect.y + 13}, 17, kTextDark,
+    bool negative = game && game->pPuanNegative[i];
+    dc.video.DrawUiRect(totalRect, negative ? kTotalNegative : kTotalPositive, 8);
+    dc.video.DrawUiText(game ? game->pPuanTxt[i] : "0", {totalRect.x + totalRect.w * 0.5f, totalRect.y + 13}, 17, kTextDark,
                         Align::Center, Align::Center, true);
     std::string bid = bm ? bm->bidCountTxt[size_t(seat - 1)] : "0";
     std::string opened = bm ? bm->openedNumberTxt[size_t(seat - 1)] : "0";

@@ -3,6 +3,7 @@
 #include "auction/bid_manager.h"
 #include "auction/trump_manager.h"
 #include "common/game_observer.h"
+#include "match/finish_the_game.h"
 #include "match/play_manager.h"
 #include "match/start_the_game.h"
 #include "shell/game_context.h"
@@ -121,13 +122,15 @@ void CollectThePapers::Finish() {
   if (pm) pm->RemainingNumber(winner);
   if (StartTheGame::startTheGame) StartTheGame::startTheGame->gameState = false;
   if (pm) pm->winningPlayer();
+  if (FinishTheGame::finishTheGame) FinishTheGame::finishTheGame->WriteResult();
+  if (FinishPanel::finishPanel) FinishPanel::finishPanel->OpenIt();
   Game_Sequences().Start(FinishEnum(), object(), DealGroup());
 }
 
 eng::Seq CollectThePapers::FinishEnum() {
   co_await eng::Wait(0.3f);
-  bool finished = PlayManager::playManager && PlayManager::playManager->isFinish();
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->DealEnded(finished);
+  if (PlayManager::playManager && PlayManager::playManager->isFinish() && FinishTheGame::finishTheGame)
+    FinishTheGame::finishTheGame->FinishIt();
 }
 
 }  // namespace fs

@@ -61,6 +61,7 @@ class Player1 : public eng::Component {
   float t = 2.0f;              // the wait handed to the auction's first turn
 
   void FixedUpdate() override;
+  bool UsesFixedUpdate() const override { return true; }
   eng::Seq ReOrder(CardList& lst);
 };
 

@@ -1,7 +1,7 @@
 // autoplay: plays whole deals headless on the simulated clock with the full engine and the real
 // table scene, checking the table's invariants every frame (see shell/autoplay.h).
 //
-//   autoplay --deals N --seed S [--shots DIR] [--mode tap|drag] [--trace FILE]
+//   autoplay --deals N --seed S [--shots DIR] [--mode tap|drag] [--trace FILE] [--matches M]
 //
 // The last line is "N deals, X s, Y deals/s" (X in wall-clock seconds). A broken invariant ends
 // the run with status 1 and a line naming the seed and the deal.
@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   cli.add_option("--shots", options.shots, "write PNG screenshots into this folder");
   cli.add_option("--mode", mode, "how seat 1 plays its cards")->check(CLI::IsMember({"tap", "drag"}));
   cli.add_option("--trace", options.tracePath, "write a JSON-lines record of every deal");
+  cli.add_option("--matches", options.matches, "play this many whole matches (from the start panel to the win)")
+      ->check(CLI::PositiveNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -71,16 +71,21 @@ int Times(int k) { return std::clamp(k, 0, kMaxTimes); }
 
 }  // namespace
 
-Declared Declared_Count(std::span<const Card> hand, Suit trump) {
-  // One pass over the hand; every combination is then read off this table.
-  int count[kValueRows][4] = {};
+namespace {
+
+using CountTable = int[kValueRows][4];
+
+// One pass over the hand; every combination is then read off this table.
+void CountCards(std::span<const Card> hand, CountTable& count) {
   for (Card c : hand) {
     int row = ValueRowOf(c.value);
     int col = SuitCol(c.suit);
     if (row < 0 || col < 0 || col > 3) continue;
     ++count[row][col];
   }
+}
 
+Declared CountUnder(const CountTable& count, Suit trump) {
   Declared d;
   auto add = [&d](Category c, int points) {
     d.points[size_t(c)] = points;
@@ -122,6 +127,22 @@ Declared Declared_Count(std::span<const Card> hand, Suit trump) {
   if (marriages > 0) add(MarriageOf(trump), kTrumpMarriage[marriages]);
 
   return d;
+}
+
+}  // namespace
+
+Declared Declared_Count(std::span<const Card> hand, Suit trump) {
+  CountTable count = {};
+  CountCards(hand, count);
+  return CountUnder(count, trump);
+}
+
+std::array<Declared, 4> Declared_CountEachTrump(std::span<const Card> hand) {
+  CountTable count = {};
+  CountCards(hand, count);
+  std::array<Declared, 4> out;
+  for (Suit s : kSuitsInDeckOrder) out[size_t(s)] = CountUnder(count, s);
+  return out;
 }
 
 std::string_view Declared_Badge(Category category, int points, Suit trump) {

@@ -32,6 +32,8 @@ struct Declared {
 // five values are ignored; a category held more than four times (impossible with one deck)
 // scores as four.
 Declared Declared_Count(std::span<const Card> hand, Suit trump);
+// The count under each of the four trumps at once, indexed by the suit's value.
+std::array<Declared, 4> Declared_CountEachTrump(std::span<const Card> hand);
 
 // The multiplier badge "*1" .. "*4" for a category's points, as the declarations panel shows
 // it. The four marriage rows read the trump line when the row's suit is the trump. Empty for

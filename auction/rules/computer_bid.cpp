@@ -8,21 +8,17 @@
 namespace fs {
 namespace {
 
-struct Ranked {
-  int num;
-  Suit suit;
-};
-
 // The order the suits are put into the ranking; the reversal makes the last of equals win.
 constexpr std::array<Suit, 4> kRankingOrder = {Suit::Hearts, Suit::Spades, Suit::Diamonds, Suit::Clubs};
 
 // The best of the four suits: stable ascending sort, then reversal, then the first entry.
+// That is the greatest number, and of equal numbers the one put in last: a single pass that
+// keeps a later equal entry gives the same answer without sorting.
 Suit BestSuit(const std::array<int, 4>& numInRankingOrder) {
-  std::array<Ranked, 4> list{};
-  for (size_t i = 0; i < list.size(); ++i) list[i] = {numInRankingOrder[i], kRankingOrder[i]};
-  std::stable_sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.num < b.num; });
-  std::reverse(list.begin(), list.end());
-  return list.front().suit;
+  size_t best = 0;
+  for (size_t i = 1; i < numInRankingOrder.size(); ++i)
+    if (numInRankingOrder[i] >= numInRankingOrder[best]) best = i;
+  return kRankingOrder[best];
 }
 
 // The suit the hand holds most cards of.
@@ -39,8 +35,9 @@ Suit LongestSuit(std::span<const Card> hand) {
 ComputerPlan Computer_Plan(std::span<const Card> hand) {
   std::array<int, 4> totals{};
   std::optional<Suit> runSuit;  // the last suit, in ranking order, holding a complete run
+  std::array<Declared, 4> each = Declared_CountEachTrump(hand);
   for (size_t i = 0; i < kRankingOrder.size(); ++i) {
-    Declared d = Declared_Count(hand, kRankingOrder[i]);
+    const Declared& d = each[size_t(kRankingOrder[i])];
     totals[i] = d.total;
     if (d.trumpRun) runSuit = kRankingOrder[i];
   }

@@ -241,6 +241,7 @@ class Counter : public Component {
   explicit Counter(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
   void Start() override { log_.push_back("start " + name_); }
   void FixedUpdate() override { ++fixed; }
+  bool UsesFixedUpdate() const override { return true; }
   int fixed = 0;
 
  private:
@@ -264,6 +265,43 @@ TEST(Scene, GivenASceneThenEveryComponentIsRegisteredBeforeAnyStartAndFixedSteps
   app.clock().fixedStep = 0.02f;
   RunFor(app, 1.0f);
   EXPECT_NEAR(counter->fixed, 50, 2);
+}
+
+// A sequence started from a fixed step (or any callback of a frame) counts its waits from that
+// frame: Wait(0) resumes in the next frame, never in the one that started it.
+class StartsInFixedStep : public Component {
+ public:
+  void FixedUpdate() override {
+    if (started_) return;
+    started_ = true;
+    startFrame = Game()->clock().frame;
+    Game()->sequences().Start(Resume());
+  }
+  bool UsesFixedUpdate() const override { return true; }
+  Seq Resume() {
+    co_await Wait(0);
+    resumeFrame = Game()->clock().frame;
+  }
+  App* app = nullptr;
+  App* Game() const { return app; }
+  uint64_t startFrame = 0, resumeFrame = 0;
+
+ private:
+  bool started_ = false;
+};
+
+TEST(Sequences, GivenASequenceStartedInAFixedStepThenWaitZeroResumesInTheNextFrame) {
+  App app;
+  app.clock().fixedStep = 0.01f;
+  StartsInFixedStep* c = nullptr;
+  app.RegisterScene(1, [&](App& a) {
+    c = &a.world().AddComponent<StartsInFixedStep>(a.world().Create("o"));
+    c->app = &a;
+  });
+  app.LoadScene(1);
+  for (int i = 0; i < 5; ++i) app.Step(kFrame);
+  ASSERT_GT(c->startFrame, 0u);
+  EXPECT_EQ(c->resumeFrame, c->startFrame + 1);
 }
 
 TEST(Touch, GivenAPressAndReleaseInOneFrameThenEachPhaseGetsItsOwnFrame) {

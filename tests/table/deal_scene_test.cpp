@@ -6,34 +6,16 @@
 #include <map>
 #include <set>
 
-#include "engine/app.h"
-#include "engine/kv_store.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/table_scene.h"
-#include "table/card_manager.h"
+#include "match/rules/match_rules.h"
 #include "table/player1.h"
+#include "table_fixture.h"
 
 namespace fs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Table {
-  eng::App app;
-  explicit Table(uint64_t seed, int gameMode = 1) {
-    app.SetStore(eng::KvStore::OpenInMemory());
-    app.store()->SetInt("gameMode", gameMode);
-    app.rng().Seed(seed);
-    TableScene_Register(app, {});
-    app.LoadScene(kSceneTable);
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) app.Step(kFrame);
-  }
-  CardManager& cm() { return *CardManager::cardManager; }
-  StartTheGame& game() { return *StartTheGame::startTheGame; }
-};
+using test::kFrame;
+using test::Table;
+using test::TableOptions;
 
 // Every card is in exactly one hand list; nothing is left in the pile.
 void ExpectDeckConserved(CardManager& cm, bool rowsLaidOut) {
@@ -69,8 +51,8 @@ void ExpectDeckConserved(CardManager& cm, bool rowsLaidOut) {
 }
 
 TEST(DealScene, GivenANewMatchThenEachSeatHolds20AndTheHumansRowsAreSortedAfterTheLayout) {
-  Table t(7);
-  t.app.Step(kFrame);  // the scene starts: a new match deals within this frame
+  Table t(TableOptions{.seed = 7});
+  ASSERT_TRUE(t.StartMatch());  // the start panel's press deals the match's first deal at once
   EXPECT_EQ(t.game().distributor, 4);
   EXPECT_EQ(t.game().tenderOrder, 1);
   EXPECT_EQ(t.game().order, 4);
@@ -116,14 +98,24 @@ TEST(DealScene, GivenANewMatchThenEachSeatHolds20AndTheHumansRowsAreSortedAfterT
 TEST(DealScene, GivenManySeedsThenEveryDealConservesTheDeck) {
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Table t(seed, int(seed % 4));  // modes 0..3: Normal's stacking for 0, Easy, Normal, Hard
+    // Modes 0..3: Normal's stacking for 0 (the start panel shows Easy and keeps the stored 0),
+    // Easy, Normal, Hard; gold enough for Hard's stake.
+    int mode = int(seed % 4);
+    Table t(TableOptions{.seed = seed, .gameMode = mode, .before = [](eng::KvStore& s) {
+                           s.SetInt("goldCount", 100000);
+                         }});
+    ASSERT_TRUE(t.StartMatch());
+    EXPECT_EQ(t.store().GetInt("gameMode"), mode);
     t.Run(1.0f);
     ExpectDeckConserved(t.cm(), true);
   }
 }
 
+// The next deal comes from the result panel's continue at the end of a deal played through;
+// the redeal is the redeal button's handler.
 TEST(DealScene, GivenNextDealsAndRedealsThenTheDealerRotatesAndTheFirstBidderFollows) {
-  Table t(3);
+  Table t(TableOptions{.seed = 3});
+  ASSERT_TRUE(t.StartMatch());
   t.Run(1.0f);
   struct Expect {
     bool redeal;
@@ -132,10 +124,13 @@ TEST(DealScene, GivenNextDealsAndRedealsThenTheDealerRotatesAndTheFirstBidderFol
   const Expect cases[] = {{false, 1, 2}, {false, 2, 3}, {true, 3, 4}, {false, 4, 1}, {true, 1, 2}};
   for (const Expect& e : cases) {
     SCOPED_TRACE(std::string(e.redeal ? "redeal" : "next deal") + " to dealer " + std::to_string(e.dealer));
-    if (e.redeal)
+    if (e.redeal) {
       t.game().ReDistributionAgain();
-    else
-      t.game().StartContinueGame();
+    } else {
+      int dealt = t.game().DealsStarted();
+      ASSERT_TRUE(t.ToDealEnd());
+      ASSERT_TRUE(t.RunUntil([&] { return t.game().DealsStarted() > dealt; }, 5.0f));
+    }
     EXPECT_EQ(t.game().distributor, e.dealer);
     EXPECT_EQ(t.game().order, e.dealer);
     EXPECT_EQ(t.game().tenderOrder, e.firstBidder);
@@ -144,17 +139,44 @@ TEST(DealScene, GivenNextDealsAndRedealsThenTheDealerRotatesAndTheFirstBidderFol
   }
 }
 
+// A redeal while the hand is being laid out: before the fixed step that sorts it, in the frame
+// whose fixed step has sorted it (the split into rows waits for the next frame), and while the
+// cards fly to their places.
 TEST(DealScene, GivenARedealDuringTheLayoutThenNoStepOfTheOldDealActsOnTheNewOne) {
-  Table t(11);
-  t.app.Step(kFrame);
-  t.app.Step(kFrame);  // the fixed step has sorted; the row split waits for the next frame
-  t.game().ReDistributionAgain();
-  t.Run(1.0f);
-  ExpectDeckConserved(t.cm(), true);
+  enum class Moment { BeforeTheSort, SortedNotSplit, CardsFlying };
+  const std::pair<const char*, Moment> cases[] = {{"before the sort", Moment::BeforeTheSort},
+                                                  {"sorted, not yet split", Moment::SortedNotSplit},
+                                                  {"cards flying", Moment::CardsFlying}};
+  for (const auto& [name, moment] : cases) {
+    SCOPED_TRACE(name);
+    Table t(TableOptions{.seed = 11});
+    ASSERT_TRUE(t.StartMatch());
+    Player1& hand = *Player1::player1;
+    ASSERT_TRUE(hand.order);  // the deal asks the next fixed step for the layout
+    if (moment != Moment::BeforeTheSort) {
+      ASSERT_TRUE(t.RunUntil([&] { return !hand.order; }, 1.0f));
+      ASSERT_TRUE(t.cm().player1TopLst.empty());  // the split comes one frame after the sort
+      ASSERT_EQ(t.cm().player1Lst.size(), 20u);
+    }
+    if (moment == Moment::CardsFlying) {
+      t.Frame();
+      ASSERT_EQ(t.cm().player1TopLst.size(), 7u);
+      t.Run(0.05f);
+      ASSERT_GT(t.app.tweens().ActiveCount(), 0);
+    }
+    int dealt = t.game().DealsStarted();
+    t.game().ReDistributionAgain();
+    ASSERT_EQ(t.game().DealsStarted(), dealt + 1);
+    EXPECT_TRUE(hand.order);
+    EXPECT_TRUE(t.cm().player1TopLst.empty());
+    t.Run(1.0f);
+    ExpectDeckConserved(t.cm(), true);
+  }
 }
 
 TEST(DealScene, GivenAResetInTheMiddleOfADealThenEveryCardIsBackAtTheDeckSpotBackUp) {
-  Table t(5);
+  Table t(TableOptions{.seed = 5});
+  ASSERT_TRUE(t.StartMatch());
   t.Run(1.0f);
   CardManagerReset::cardManagerReset->ResetIt();
   eng::World& w = t.app.world();
@@ -168,18 +190,20 @@ TEST(DealScene, GivenAResetInTheMiddleOfADealThenEveryCardIsBackAtTheDeckSpotBac
   EXPECT_TRUE(t.cm().Hand(3).empty());
 }
 
-TEST(DealScene, GivenAStakeLeftInAnUnfinishedMatchThenTheNextTableStartRefundsIt) {
-  eng::App app;
-  app.SetStore(eng::KvStore::OpenInMemory());
-  app.store()->SetInt("goldCount", 750);
-  app.store()->SetInt("returnTheGold", 250);
-  app.store()->SetInt("betAmount", 50);
-  TableScene_Register(app, {});
-  app.LoadScene(kSceneTable);
-  app.Step(kFrame);
-  // 250 back, then the new match takes its stake of 50 and remembers it.
-  EXPECT_EQ(app.store()->GetInt("goldCount"), 950);
-  EXPECT_EQ(app.store()->GetInt("returnTheGold"), 50);
+TEST(DealScene, GivenAStakeLeftInAnUnfinishedMatchThenTheTableStartRefundsItAndTheStartPressTakesTheNewStake) {
+  Table t(TableOptions{.before = [](eng::KvStore& s) {
+    s.SetInt("goldCount", 750);
+    s.SetInt("returnTheGold", 250);
+    s.SetInt("betAmount", 50);
+  }});
+  t.Frame();
+  // 250 back as the table starts, before any stake is taken.
+  EXPECT_EQ(t.store().GetInt("goldCount"), 1000);
+  EXPECT_EQ(t.store().GetInt("returnTheGold"), 0);
+  // The start press takes the stake of 50 and remembers it.
+  ASSERT_TRUE(t.StartMatch());
+  EXPECT_EQ(t.store().GetInt("goldCount"), 950);
+  EXPECT_EQ(t.store().GetInt("returnTheGold"), 50);
 }
 
 }  // namespace

@@ -10,141 +10,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
-#include "auction/trump_manager.h"
-#include "engine/app.h"
-#include "engine/kv_store.h"
-#include "engine/video.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_scene.h"
 #include "shell/table_views.h"
-#include "table/card_manager.h"
-#include "table/collect_the_papers.h"
-#include "table/drag_and_drop.h"
 #include "table/player1.h"
 #include "table/rules/legality.h"
+#include "table_fixture.h"
 
 namespace fs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kTapMode = 1;
-constexpr int kDragMode = 2;
 using eng::PointerPhase;
+using test::kDragMode;
+using test::kFrame;
+using test::kTapMode;
+using test::TableOptions;
 
-struct Table {
-  eng::App app;
-
-  Table(uint64_t seed, int mode, bool video = false) {
-    if (video) {
-      std::string error;
-      eng::VideoConfig config;
-      config.headless = true;
-      EXPECT_TRUE(app.InitVideo(config, &error)) << error;
-    }
-    app.SetStore(eng::KvStore::OpenInMemory());
-    app.store()->SetInt("gameMode", 1);
-    app.store()->SetInt("ToTthrowPaper", mode);
-    app.rng().Seed(seed);
-    // The table depth is a class-wide value: a table that an earlier test left in the middle of
-    // a trick has lowered it, and only a trick's collection brings it back to 0.
-    CollectThePapers::z = 0;
-    TableScene_Register(app, {});
-    app.LoadScene(kSceneTable);
-  }
-
-  CardManager& cm() { return *CardManager::cardManager; }
-  StartTheGame& game() { return *StartTheGame::startTheGame; }
-  DragAndDrop& input() { return *DragAndDrop::dragAndDrop; }
-  eng::World& w() { return app.world(); }
-  Suit trump() { return TrumpManager::trumpManager->trump; }
-
-  // One frame, checking that no card is ever lost or doubled.
-  void Frame() {
-    app.Step(kFrame);
-    ExpectAll80();
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) Frame();
-  }
-  // Frames until pred holds; false when it did not within maxSeconds.
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
-    for (int i = 0; i < int(maxSeconds / kFrame); ++i) {
-      if (pred()) return true;
-      Frame();
-    }
-    return pred();
-  }
-  bool HumansTurn() { return game().gameState && game().order == 1; }
-  bool ToHumansTurn() { return RunUntil([this] { return HumansTurn(); }, 10.0f); }
-
-  std::vector<CardList*> Rows() { return {&cm().player1TopLst, &cm().player1MiddleLst, &cm().player1BottomLst}; }
-  CardList HandObjects() {
-    CardList all;
-    for (CardList* r : Rows()) all.insert(all.end(), r->begin(), r->end());
-    return all;
-  }
-  std::vector<Card> HandCards() { return cm().Cards(HandObjects()); }
-  bool InRows(eng::ObjectId card) {
-    CardList all = HandObjects();
-    return std::find(all.begin(), all.end(), card) != all.end();
-  }
-  bool OnTable(eng::ObjectId card) {
-    return std::find(cm().TableCardLst.begin(), cm().TableCardLst.end(), card) != cm().TableCardLst.end();
-  }
-  int HumanPlaysLogged() {
-    const auto& log = PlayManager::playManager->playOrderList;
-    return int(std::count_if(log.begin(), log.end(), [](const PlayOrderList& e) { return e.player == 1; }));
-  }
-
-  void ExpectAll80() {
-    std::set<uint32_t> seen;
-    size_t count = 0;
-    auto add = [&](const CardList& l) {
-      for (eng::ObjectId o : l) {
-        ++count;
-        EXPECT_TRUE(seen.insert(o.index).second) << "a card is in two lists";
-      }
-    };
-    for (CardList* r : Rows()) add(*r);
-    add(cm().player1Lst);
-    add(cm().player2Lst);
-    add(cm().player3Lst);
-    add(cm().player4Lst);
-    add(cm().TableCardLst);
-    add(cm().CardLst);
-    add(CollectThePapers::collectThePapers->collectLst);
-    eng::ObjectId flying = input().CardInFlight();
-    if (!flying.IsNull()) {
-      EXPECT_FALSE(seen.count(flying.index)) << "the card in flight is still in a list";
-      ++count;
-    }
-    if (game().DealsStarted() > 0) {
-      EXPECT_EQ(count, 80u);
-    }
-  }
-
-  // A screen point on the visible part of the card: the ray through it hits this card first.
-  eng::Vec2 PointOn(eng::ObjectId card) {
-    eng::Vec3 at = w().Position(card);
-    const eng::Vec3 tries[] = {{0, 0, 0}, {0, 0.45f, 0}, {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {0, -0.3f, 0}};
-    for (eng::Vec3 d : tries) {
-      eng::Vec2 p = app.camera().WorldToScreen(at + d);
-      if (w().Raycast(app.camera().ScreenRay(p)) == card) return p;
-    }
-    ADD_FAILURE() << "no visible point on the card";
-    return app.camera().WorldToScreen(at);
-  }
-  void Tap(eng::ObjectId card) {
-    eng::Vec2 p = PointOn(card);
-    app.InjectPointer(PointerPhase::Began, p);
-    app.InjectPointer(PointerPhase::Ended, p);
-  }
+struct Table : test::Table {
+  Table(uint64_t seed, int mode, bool video = false)
+      : test::Table(TableOptions{.seed = seed, .throwMode = mode, .video = video}) {}
 
   // A card of the rows whose legality is `legal`; null when there is none. With noTrump, only a
   // card of another suit than trump (a trump might slam).
@@ -206,17 +90,43 @@ struct Table {
       if (cm().CardOf(o) == c) return o;
     return {};
   }
+  // The cards of the trick go back, hidden, into the hands of the seats that played them: the
+  // human leads.
+  void TakeTheTrickBack() {
+    for (size_t i = 0; i < cm().TableCardLst.size(); ++i) {
+      eng::ObjectId card = cm().TableCardLst[i];
+      cm().Hand(playLog()[i].player).push_back(card);
+      w().SetLocalScale(card, {0, 0, 0});
+    }
+    cm().TableCardLst.clear();
+    playLog().clear();
+    CollectThePapers::z = 0;
+  }
 };
 
-// The first human turn of a seed whose hand holds both a legal and an illegal card.
-std::unique_ptr<Table> TableWithLegalAndIllegal(int mode, uint64_t firstSeed = 1) {
-  for (uint64_t seed = firstSeed; seed < firstSeed + 40; ++seed) {
-    auto t = std::make_unique<Table>(seed, mode);
+// The first human turn from seed `first` on where `fits` holds; null when none of `tries` does.
+std::unique_ptr<Table> FirstHumanTurn(int mode, const std::function<bool(Table&)>& fits, uint64_t first = 1,
+                                      bool video = false, int tries = 40) {
+  for (uint64_t seed = first; seed < first + uint64_t(tries); ++seed) {
+    auto t = std::make_unique<Table>(seed, mode, video);
     if (!t->ToHumansTurn()) continue;
-    if (!t->FindCard(true).IsNull() && !t->FindCard(false).IsNull()) return t;
+    if (fits(*t)) return t;
   }
-  ADD_FAILURE() << "no seed gives a hand with a legal and an illegal card";
   return nullptr;
+}
+
+// The first human turn of a seed where a computer seat has led, the human does not play the
+// trick's fourth card, and the hand holds both a legal and an illegal card.
+std::unique_ptr<Table> TableWithLegalAndIllegal(int mode, uint64_t firstSeed = 1) {
+  auto t = FirstHumanTurn(
+      mode,
+      [](Table& c) {
+        size_t onTable = c.cm().TableCardLst.size();
+        return onTable >= 1 && onTable <= 2 && !c.FindCard(true).IsNull() && !c.FindCard(false).IsNull();
+      },
+      firstSeed);
+  if (!t) ADD_FAILURE() << "no seed gives a hand with a legal and an illegal card";
+  return t;
 }
 
 // ----- tap mode -------------------------------------------------------------------------------
@@ -510,39 +420,49 @@ TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoes
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Table t(3, k.mode);
+    std::unique_ptr<Table> t;
+    for (uint64_t seed = 3; seed < 43 && !t; ++seed) {
+      auto c = std::make_unique<Table>(seed, k.mode);
+      if (k.situation == Situation::NotTheTurn) {
+        // Trick play has begun and a computer seat, the declarer, is about to lead; the
+        // declarations panel has closed.
+        if (!c->ToTrickPlay() || c->game().order == 1) continue;
+        if (!c->RunUntil([&] { return c->PanelsAway(); }, 1.0f) || !c->cm().TableCardLst.empty()) continue;
+      } else {
+        if (!c->ToHumansTurn()) continue;
+        if (k.situation == Situation::TrickCard && c->cm().TableCardLst.empty()) continue;
+      }
+      t = std::move(c);
+    }
+    ASSERT_TRUE(t) << "no seed fits";
     if (k.situation == Situation::NotTheTurn) {
-      // Trick play has begun and seat 4, the dealer, is about to lead.
-      ASSERT_TRUE(t.RunUntil([&] { return t.game().gameState; }, 10.0f));
-      ASSERT_NE(t.game().order, 1);
-    } else {
-      ASSERT_TRUE(t.ToHumansTurn());
+      ASSERT_TRUE(t->game().gameState);
+      ASSERT_NE(t->game().order, 1);
     }
     if (k.situation == Situation::PanelOpen) SetPanel::openPnl = true;
     eng::ObjectId target =
-        k.situation == Situation::TrickCard ? t.cm().TableCardLst.front() : t.HandObjects().front();
-    eng::Vec2 p = k.situation == Situation::TrickCard ? t.app.camera().WorldToScreen(t.w().Position(target))
-                                                        : t.PointOn(target);
-    ASSERT_EQ(t.w().Raycast(t.app.camera().ScreenRay(p)), target);
-    eng::Vec3 from = t.w().Position(target);
-    CardList hand = t.HandObjects();
+        k.situation == Situation::TrickCard ? t->cm().TableCardLst.front() : t->HandObjects().front();
+    eng::Vec2 p = t->PointOn(target);
+    ASSERT_EQ(t->w().Raycast(t->app.camera().ScreenRay(p)), target);
+    eng::Vec3 from = t->w().Position(target);
+    CardList hand = t->HandObjects();
     std::vector<eng::Vec3> handAt;
-    for (eng::ObjectId o : hand) handAt.push_back(t.w().Position(o));
-    t.app.InjectPointer(PointerPhase::Began, p);
-    t.app.InjectPointer(PointerPhase::Moved, {p.x, p.y - 200});
-    t.app.InjectPointer(PointerPhase::Ended, {p.x, p.y - 200});
-    t.Run(0.1f);
-    EXPECT_EQ(t.w().Position(target), from);
-    EXPECT_FALSE(t.input().b);
-    EXPECT_FALSE(t.input().dragging);
+    for (eng::ObjectId o : hand) handAt.push_back(t->w().Position(o));
+    t->app.InjectPointer(PointerPhase::Began, p);
+    t->app.InjectPointer(PointerPhase::Moved, {p.x, p.y - 200});
+    t->app.InjectPointer(PointerPhase::Ended, {p.x, p.y - 200});
+    t->Run(0.1f);
+    EXPECT_EQ(t->w().Position(target), from);
+    EXPECT_FALSE(t->input().b);
+    EXPECT_FALSE(t->input().dragging);
     SetPanel::openPnl = false;
     if (k.situation == Situation::NotTheTurn) {
-      ASSERT_TRUE(t.ToHumansTurn());
+      ASSERT_TRUE(t->ToHumansTurn());
     }
-    t.Run(0.5f);
-    for (size_t i = 0; i < hand.size(); ++i) EXPECT_EQ(t.w().Position(hand[i]), handAt[i]) << "card " << i;
-    EXPECT_EQ(t.HumanPlaysLogged(), 0);
-    EXPECT_EQ(t.game().order, 1);
+    t->Run(0.5f);
+    for (size_t i = 0; i < hand.size(); ++i) EXPECT_EQ(t->w().Position(hand[i]), handAt[i]) << "card " << i;
+    EXPECT_EQ(t->HumanPlaysLogged(), 0);
+    EXPECT_EQ(t->game().order, 1);
   }
 }
 
@@ -550,26 +470,28 @@ TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoes
 
 enum class Lead { OtherSuit, Human };
 
-// The first human turn of a seed where `card` can be made legal: with another suit than the
-// card's led, the hand is made void in it; or the led card is taken back so that the human leads.
-std::unique_ptr<Table> TableToThrow(int mode, Card card, Lead lead, bool video = false) {
+// The trump 11 of the deal, the card slammed below.
+Card TrumpAce(Table& t) { return {t.trump(), 11}; }
+
+// The first human turn of a seed where the trump 11 can be made legal and certain to win, with
+// the human not playing the trick's fourth card: with another suit led (and no trump 11 on the
+// table), the hand is made void in it; or the trick's cards are taken back so that the human
+// leads.
+std::unique_ptr<Table> TableToThrow(int mode, Lead lead, bool video = false) {
   for (uint64_t seed = 1; seed < 60; ++seed) {
     auto t = std::make_unique<Table>(seed, mode, video);
     if (!t->ToHumansTurn()) continue;
     CardManager& cm = t->cm();
-    eng::ObjectId ledObject = cm.TableCardLst.front();
-    Card led = cm.CardOf(ledObject);
+    Card card = TrumpAce(*t);
     std::optional<Suit> voidIn;
     if (lead == Lead::OtherSuit) {
-      if (led.suit == card.suit) continue;
+      if (cm.TableCardLst.empty() || cm.TableCardLst.size() > 2) continue;
+      Card led = cm.CardOf(cm.TableCardLst.front());
+      std::vector<Card> table = cm.Cards(cm.TableCardLst);
+      if (led.suit == card.suit || std::find(table.begin(), table.end(), card) != table.end()) continue;
       voidIn = led.suit;
     } else {
-      // Seat 4 never played: its card goes back, hidden, into its hand.
-      cm.TableCardLst.clear();
-      cm.player4Lst.push_back(ledObject);
-      t->w().SetLocalScale(ledObject, {0, 0, 0});
-      PlayManager::playManager->playOrderList.clear();
-      CollectThePapers::z = 0;
+      t->TakeTheTrickBack();
     }
     if (!t->ArrangeHand(card, voidIn)) continue;
     std::vector<Card> hand = t->HandCards();
@@ -615,11 +537,11 @@ TEST(HumanInputThrow, GivenATrumpCertainToWinThenItSlamsTowardTheCameraDropsAndC
                         {"drag, the human leads", kDragMode, Lead::Human}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const Card ace{Suit::Spades, 11};  // trump in trick play for now
-    auto t = TableToThrow(k.mode, ace, k.lead);
+    auto t = TableToThrow(k.mode, k.lead);
     ASSERT_TRUE(t);
-    ASSERT_EQ(t->trump(), Suit::Spades);
+    const Card ace = TrumpAce(*t);
     eng::ObjectId card = t->HandCard(ace);
+    ASSERT_FALSE(card.IsNull());
     float depth = CollectThePapers::z;
     eng::Vec2 p = t->PointOn(card);
     t->app.InjectPointer(PointerPhase::Began, p);
@@ -648,21 +570,17 @@ TEST(HumanInputThrow, GivenATrumpCertainToWinThenItSlamsTowardTheCameraDropsAndC
 }
 
 TEST(HumanInputThrow, GivenANonTrumpThatWinsThenItIsThrownNormallyWithoutSlam) {
-  auto t = std::unique_ptr<Table>();
+  // The led suit's ace, the led suit not trump: legal, and it beats the led card unless that is
+  // an ace too.
   Card ace{};
-  for (Suit s : {Suit::Clubs, Suit::Diamonds, Suit::Hearts}) {
-    ace = Card{s, 11};
-    // The led suit's ace: legal, and it beats the led card unless that is an ace too.
-    for (uint64_t seed = 1; seed < 60 && !t; ++seed) {
-      auto c = std::make_unique<Table>(seed, kTapMode);
-      if (!c->ToHumansTurn()) continue;
-      Card led = c->cm().CardOf(c->cm().TableCardLst.front());
-      if (led.suit != s || led.value == 11) continue;
-      if (!c->ArrangeHand(ace, std::nullopt)) continue;
-      t = std::move(c);
-    }
-    if (t) break;
-  }
+  auto t = FirstHumanTurn(kTapMode, [&](Table& c) {
+    if (c.cm().TableCardLst.empty()) return false;
+    Card led = c.cm().CardOf(c.cm().TableCardLst.front());
+    if (led.suit == c.trump() || led.value == 11) return false;
+    ace = Card{led.suit, 11};
+    if (!c.ArrangeHand(ace, std::nullopt)) return false;
+    return Play_IsLegal(ace, c.HandCards(), c.cm().Cards(c.cm().TableCardLst), c.trump());
+  }, 1, false, 60);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->HandCard(ace);
   float depth = CollectThePapers::z;
@@ -680,14 +598,17 @@ TEST(HumanInputThrow, GivenANonTrumpThatWinsThenItIsThrownNormallyWithoutSlam) {
 TEST(HumanInputThrow, GivenTheFourthCardOfATrickThenTheTurnIsZeroAndThePlatesStay) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
-  // The human plays last: seats 2 and 3 put their cards on the table before seat 4's.
+  // The human plays last: the seats before the trick's leader, from seat 2 on, put their cards
+  // on the table before the cards already there.
   CardManager& cm = t->cm();
-  for (int seat : {2, 3}) {
+  int leader = t->Leader();
+  ASSERT_GE(leader, 3);
+  auto& log = t->playLog();
+  for (int seat = leader - 1; seat >= 2; --seat) {
     eng::ObjectId o = cm.Hand(seat).front();
     cm.Hand(seat).erase(cm.Hand(seat).begin());
     cm.TableCardLst.insert(cm.TableCardLst.begin(), o);
     Card c = cm.CardOf(o);
-    auto& log = PlayManager::playManager->playOrderList;
     log.insert(log.begin(), PlayOrderList{seat, c.suit, c.value});
     t->w().SetLocalScale(o, kCardRestScale);
     t->w().SetPosition(o, {seat == 2 ? 1.3f : 0.0f, seat == 2 ? 4.35f : 5.25f, CollectThePapers::z});
@@ -721,21 +642,26 @@ TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWayThenTheOldThrowNeverComm
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const Card ace{Suit::Spades, 11};
-    auto t = k.slam ? TableToThrow(kTapMode, ace, Lead::OtherSuit) : TableWithLegalAndIllegal(kTapMode);
+    auto t = k.slam ? TableToThrow(kTapMode, Lead::OtherSuit) : TableWithLegalAndIllegal(kTapMode);
     ASSERT_TRUE(t);
-    eng::ObjectId card = k.slam ? t->HandCard(ace) : t->FindCard(true);
+    eng::ObjectId card = k.slam ? t->HandCard(TrumpAce(*t)) : t->FindCard(true);
     t->Tap(card);
     t->Run(k.redealAfter);
     ASSERT_FALSE(t->OnTable(card));
     t->game().ReDistributionAgain();
-    ASSERT_TRUE(t->ToHumansTurn());  // the new dealer, seat 1, leads
+    // The new deal's auction, then its first human turn, whoever leads.
+    ASSERT_TRUE(t->ToHumansTurn());
     EXPECT_EQ(t->HumanPlaysLogged(), 0);
-    EXPECT_TRUE(t->cm().TableCardLst.empty());
+    // Only the new trick's cards are on the table: those of the seats from the leader to seat 4.
+    int leader = t->Leader();
+    EXPECT_EQ(t->cm().TableCardLst.size(), leader == 0 ? 0u : size_t(5 - leader));
+    EXPECT_EQ(t->playLog().size(), t->cm().TableCardLst.size());
+    EXPECT_EQ(leader == 0 ? 1 : leader, t->Declarer());
     EXPECT_TRUE(t->input().CardInFlight().IsNull());
     EXPECT_FALSE(t->input().b);
     EXPECT_EQ(t->HandObjects().size(), 20u);
-    eng::ObjectId next = t->HandObjects()[2];
+    eng::ObjectId next = t->FindCard(true, /*noTrump=*/false);
+    ASSERT_FALSE(next.IsNull());
     t->Tap(next);
     ASSERT_TRUE(t->RunUntil([&] { return t->OnTable(next); }, 1.5f));
     EXPECT_EQ(t->HumanPlaysLogged(), 1);
@@ -798,9 +724,9 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
   }
   {
-    auto t = TableToThrow(kTapMode, {Suit::Spades, 11}, Lead::OtherSuit, /*video=*/true);
+    auto t = TableToThrow(kTapMode, Lead::OtherSuit, /*video=*/true);
     ASSERT_TRUE(t);
-    t->Tap(t->HandCard({Suit::Spades, 11}));
+    t->Tap(t->HandCard(TrumpAce(*t)));
     // Lift until 0.2 s, flight until 0.7 s, drop until 0.8 s, then the dust.
     float shown = 0;
     for (float at : {0.5f, 0.68f, 0.9f, 1.1f}) {

@@ -6,95 +6,111 @@
 #include <memory>
 #include <string>
 
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
-#include "engine/app.h"
-#include "engine/kv_store.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/table_scene.h"
 #include "shell/table_views.h"
-#include "table/card_manager.h"
-#include "table/collect_the_papers.h"
 #include "table/computer_players.h"
 #include "table/rules/trick.h"
+#include "table_fixture.h"
 
 namespace fs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
+using test::Table;
+using test::TableOptions;
 
-struct Table {
-  eng::App app;
-  explicit Table(uint64_t seed, const char* speed = "Fast") {
-    app.SetStore(eng::KvStore::OpenInMemory());
-    app.store()->SetString("gameSpeed", speed);
-    app.rng().Seed(seed);
-    TableScene_Register(app, {});
-    app.LoadScene(kSceneTable);
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) app.Step(kFrame);
-  }
-  // Runs frame by frame until pred holds; false after `limit` seconds.
-  template <class Pred>
-  bool RunUntil(Pred pred, float limit = 30) {
-    for (int i = 0; i < int(limit / kFrame); ++i) {
-      if (pred()) return true;
-      app.Step(kFrame);
-    }
-    return pred();
-  }
-  StartTheGame& game() { return *StartTheGame::startTheGame; }
-  CardManager& cm() { return *CardManager::cardManager; }
+// Where a computer seat's card lands: the x of its spot on the table and its height range.
+struct SeatSpot {
+  float x, yLow, yHigh;
 };
+SeatSpot SpotOf(int seat) {
+  switch (seat) {
+    case 2: return {1.3f, 4.1f, 4.6f};
+    case 3: return {0.0f, 5.0f, 5.5f};
+    default: return {-1.3f, 3.5f, 4.0f};
+  }
+}
 
-TEST(ComputerSeats, GivenTheDealersLeadThenItPlaysAfterItsThinkingDelayAndPassesTheTurn) {
+// The first table from seed `first` on whose auction `fits` the declarer, at the start of trick
+// play; null when none of `tries` seeds does.
+std::unique_ptr<Table> TableWithDeclarer(const std::function<bool(int)>& fits, uint64_t first,
+                                         const char* speed = nullptr, int tries = 30) {
+  for (uint64_t seed = first; seed < first + uint64_t(tries); ++seed) {
+    auto t = std::make_unique<Table>(TableOptions{.seed = seed, .gameSpeed = speed});
+    if (!t->ToTrickPlay()) continue;
+    if (fits(t->Declarer())) return t;
+  }
+  return nullptr;
+}
+
+// The declarer leads the first trick; every computer seat up to the human takes its turn in
+// the frame after it is given, plays after its thinking delay and passes the turn 0.2 s later.
+TEST(ComputerSeats, GivenAComputerDeclarersLeadThenEachSeatPlaysAfterItsThinkingDelayAndPassesTheTurn) {
   struct Case {
     const char* speed;
     float delay;
+    int declarer;  // the seat that leads: it and the seats after it up to the human play
   };
-  for (Case c : {Case{"Fast", 0.5f}, Case{"Slow", 1.0f}, Case{"", 1.0f}}) {
-    SCOPED_TRACE(std::string("game speed '") + c.speed + "'");
-    Table t(4, c.speed);
-    // The dealer (seat 4 in a new match) declares and leads.
-    ASSERT_TRUE(t.RunUntil([&] { return t.game().gameState; }, 10));
-    EXPECT_EQ(t.game().order, 4);
-    t.app.Step(kFrame);
-    EXPECT_EQ(t.game().order, 0);  // seat 4 saw its turn in the next frame's update and took it
-    double start = t.app.clock().time;
-    ASSERT_TRUE(t.RunUntil([&] { return !t.cm().TableCardLst.empty(); }, 3));
-    EXPECT_NEAR(t.app.clock().time - start, c.delay, 2 * kFrame);
-    EXPECT_EQ(t.cm().player4Lst.size(), 19u);
-    ASSERT_EQ(PlayManager::playManager->playOrderList.size(), 1u);
-    EXPECT_EQ(PlayManager::playManager->playOrderList[0].player, 4);
-    EXPECT_EQ(t.game().order, 0);  // the card is on its way
-    t.Run(0.25f);
-    EXPECT_EQ(t.game().order, 1);  // 0.2 s later the human's turn, with its plate lit
+  for (Case c : {Case{"Fast", 0.5f, 2}, Case{"Slow", 1.0f, 3}, Case{"", 1.0f, 4}}) {
+    SCOPED_TRACE(std::string("game speed '") + c.speed + "', declarer " + std::to_string(c.declarer));
+    auto t = TableWithDeclarer([&](int declarer) { return declarer == c.declarer; }, 1, c.speed, 40);
+    ASSERT_TRUE(t) << "no seed gives this declarer";
+    int seat = t->Declarer();
+    EXPECT_EQ(t->game().order, seat);  // the declarations panel's close gave the declarer the lead
+    t->Frame();
+    EXPECT_EQ(t->game().order, 0);  // the seat saw its turn in the next frame's update and took it
+    CardManager& cm = t->cm();
+    for (;;) {
+      SCOPED_TRACE("seat " + std::to_string(seat));
+      size_t before = cm.TableCardLst.size();
+      double start = t->app.clock().time;
+      ASSERT_TRUE(t->RunUntil([&] { return cm.TableCardLst.size() > before; }, 3));
+      EXPECT_NEAR(t->app.clock().time - start, c.delay, 2 * kFrame);
+      EXPECT_EQ(cm.Hand(seat).size(), 19u);
+      ASSERT_EQ(t->playLog().size(), before + 1);
+      EXPECT_EQ(t->playLog().back().player, seat);
+      EXPECT_EQ(t->game().order, 0);  // the card is on its way
+      eng::ObjectId card = cm.TableCardLst.back();
+      float depth = -0.1f * float(before);  // the table depth when the card was thrown
+      double played = t->app.clock().time;
+      int next = seat % 4 + 1;
+      ASSERT_TRUE(t->RunUntil([&] { return t->game().order == next; }, 1));
+      EXPECT_NEAR(t->app.clock().time - played, 0.2, 2 * kFrame);
+      EXPECT_TRUE(SeatsView::plateLit[size_t(next - 1)]);  // the next seat's plate is lit
+      EXPECT_FALSE(SeatsView::plateLit[size_t(seat - 1)]);
+      t->Frame();
+      eng::Vec3 at = t->w().Position(card);
+      SeatSpot spot = SpotOf(seat);
+      EXPECT_NEAR(at.x, spot.x, 1e-4f);
+      EXPECT_GE(at.y, spot.yLow - 1e-4f);
+      EXPECT_LE(at.y, spot.yHigh + 1e-4f);
+      EXPECT_NEAR(at.z, depth, 1e-4f);
+      float tilt = t->w().LocalRotation(card).z;
+      EXPECT_EQ(tilt, float(int(tilt)));
+      EXPECT_GE(tilt, -20);
+      EXPECT_LE(tilt, 19);
+      if (next == 1) break;
+      EXPECT_EQ(t->game().order, 0);  // the next seat took its turn
+      seat = next;
+    }
+    // After seat 4's card the human's turn, with its plate lit; it stays.
+    t->Run(0.5f);
+    EXPECT_EQ(t->game().order, 1);
     EXPECT_TRUE(SeatsView::plateLit[0]);
     EXPECT_FALSE(SeatsView::plateLit[3]);
-    eng::ObjectId card = t.cm().TableCardLst[0];
-    eng::Vec3 at = t.app.world().Position(card);
-    EXPECT_NEAR(at.x, -1.3f, 1e-4f);
-    EXPECT_GE(at.y, 3.5f - 1e-4f);
-    EXPECT_LE(at.y, 4.0f + 1e-4f);
-    EXPECT_NEAR(at.z, 0.0f, 1e-4f);
-    float tilt = t.app.world().LocalRotation(card).z;
-    EXPECT_EQ(tilt, float(int(tilt)));
-    EXPECT_GE(tilt, -20);
-    EXPECT_LE(tilt, 19);
   }
 }
 
 TEST(TrickCollection, GivenFourCardsThenTheWinnerIsCreditedAt1_5sAndLeadsTheNextTrick) {
-  Table t(9);
-  ASSERT_TRUE(t.RunUntil([&] { return t.game().gameState; }, 10));
-  // Seat 4 leads; the human's card is then put on the table as its commit would, legal or not
-  // (the collection does not judge), and the turn goes to seat 2.
-  ASSERT_TRUE(t.RunUntil([&] { return t.game().order == 1; }, 3));
-  CardManager& cm = t.cm();
+  // The human's turn in a trick whose fourth card a computer seat plays: seat 2 did not lead.
+  auto t = TableWithDeclarer([](int declarer) { return declarer != 2; }, 9);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(t->ToHumansTurn());
+  ASSERT_LT(t->cm().TableCardLst.size(), 3u);
+  // The human's card is put on the table as its commit would, legal or not (the collection
+  // does not judge), and the turn goes to seat 2.
+  CardManager& cm = t->cm();
   eng::ObjectId humanCard;
-  for (CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst}) {
+  for (CardList* row : t->Rows()) {
     if (!row->empty()) {
       humanCard = (*row)[0];
       row->erase(row->begin());
@@ -105,32 +121,33 @@ TEST(TrickCollection, GivenFourCardsThenTheWinnerIsCreditedAt1_5sAndLeadsTheNext
   cm.TableCardLst.push_back(humanCard);
   PlayManager::playManager->SetPlayOrderList(1, hc.suit, hc.value);
   CollectThePapers::z -= 0.1f;
-  t.game().order = 2;
-  // Seats 2 and 3 play; seat 3's card is the fourth and starts the collection.
-  ASSERT_TRUE(t.RunUntil([&] { return cm.TableCardLst.size() == 4; }, 5));
-  double fourth = t.app.clock().time;
-  std::vector<PlayOrderList> log = PlayManager::playManager->playOrderList;
+  t->game().order = 2;
+  // The computer seats after the human play; the last of them puts the fourth card down and
+  // starts the collection.
+  ASSERT_TRUE(t->RunUntil([&] { return cm.TableCardLst.size() == 4; }, 5));
+  double fourth = t->app.clock().time;
+  std::vector<PlayOrderList> log = t->playLog();
   ASSERT_EQ(log.size(), 4u);
-  int expectedWinner = log[size_t(Trick_WinnerIndex(log, TrumpManager::trumpManager->trump))].player;
+  EXPECT_NE(log.back().player, 1);
+  int expectedWinner = log[size_t(Trick_WinnerIndex(log, t->trump()))].player;
   int points = 0;
   for (const PlayOrderList& e : log) points += e.name;
-  int takenBefore = BidManager::bidManager->Taken(expectedWinner);
+  int takenBefore = t->bm().Taken(expectedWinner);
 
   // 0.2 s flight, then 0.4 s: the winner is decided and the log emptied.
-  ASSERT_TRUE(t.RunUntil([&] { return PlayManager::playManager->playOrderList.empty(); }, 2));
-  EXPECT_NEAR(t.app.clock().time - fourth, 0.6, 2 * kFrame);
-  EXPECT_EQ(CollectThePapers::collectThePapers->winner, expectedWinner);
+  ASSERT_TRUE(t->RunUntil([&] { return t->playLog().empty(); }, 2));
+  EXPECT_NEAR(t->app.clock().time - fourth, 0.6, 2 * kFrame);
+  EXPECT_EQ(t->cp().winner, expectedWinner);
   EXPECT_EQ(CollectThePapers::z, 0.0f);
   // 1.5 s after the collection began: credited, collected, and the winner's turn.
-  ASSERT_TRUE(t.RunUntil([&] { return cm.TableCardLst.empty(); }, 3));
-  EXPECT_NEAR(t.app.clock().time - fourth, 0.2 + 1.5, 2 * kFrame);
-  EXPECT_EQ(BidManager::bidManager->Taken(expectedWinner), takenBefore + points);
-  EXPECT_EQ(CollectThePapers::collectThePapers->collectLst.size(), 4u);
-  EXPECT_EQ(t.game().order, expectedWinner);
+  ASSERT_TRUE(t->RunUntil([&] { return cm.TableCardLst.empty(); }, 3));
+  EXPECT_NEAR(t->app.clock().time - fourth, 0.2 + 1.5, 2 * kFrame);
+  EXPECT_EQ(t->bm().Taken(expectedWinner), takenBefore + points);
+  EXPECT_EQ(t->cp().collectLst.size(), 4u);
+  EXPECT_EQ(t->game().order, expectedWinner);
   // The cards' animations end at 1.9 s: face down at the winner's pile, at scale 0.
-  t.Run(0.5f);
-  for (eng::ObjectId c : CollectThePapers::collectThePapers->collectLst)
-    EXPECT_EQ(t.app.world().LocalScale(c), (eng::Vec3{0, 0, 0}));
+  t->Run(0.5f);
+  for (eng::ObjectId c : t->cp().collectLst) EXPECT_EQ(t->w().LocalScale(c), (eng::Vec3{0, 0, 0}));
 }
 
 // Whole deals through the real program: the autoplay tool drives seat 1 through the real mouse

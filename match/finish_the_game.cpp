@@ -1,0 +1,356 @@
+#include "match/finish_the_game.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "common/game_observer.h"
+#include "common/log.h"
+#include "engine/card_art.h"
+#include "match/gold_manager.h"
+#include "match/play_manager.h"
+#include "match/rules/match_rules.h"
+#include "match/rules/scoring.h"
+#include "match/start_the_game.h"
+#include "shell/game_context.h"
+#include "shell/shell_components.h"
+
+namespace fs {
+namespace {
+
+using eng::Color;
+
+// Result table layout, in the panel's pixels.
+constexpr float kRowTop = 56, kRowStep = 86, kRowHeight = 76;
+constexpr float kCellLeft = 530, kCellStep = 80, kCellWidth = 70;
+constexpr Color kBannerGold{0.98f, 0.80f, 0.25f, 1};
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+eng::TextureId AvatarTexture(const eng::CardArt& art, int index) {
+  return art.avatar[std::clamp(index, 0, eng::kAvatarCount - 1)];
+}
+
+void StepParticles(eng::ParticleSystem& ps, float dt) {
+  if (dt <= 0 || (!ps.IsPlaying() && !ps.HasLiveParticles())) return;
+  ps.Update(dt);
+  eng::Redraw_Request();
+}
+
+}  // namespace
+
+int Avatar_Shown(int seat, int storedIndex) {
+  int index = std::clamp(storedIndex, 0, eng::kAvatarCount - 1);
+  if (index == 0 && seat > 1) index = seat * 2 - 1;
+  return index;
+}
+
+void TintedBox::Draw(eng::DrawContext& dc, ui::Vec2 o) const {
+  eng::Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
+  dc.video.DrawUiRect(r, color, radius);
+  dc.video.DrawUiRect({r.x + 3, r.y + 3, r.w - 6, r.h - 6}, Mix(ui::style::kPanel, {color.r, color.g, color.b, 1}, fillMix),
+                      std::max(0.0f, radius - 2));
+}
+
+// ----- the result panel ---------------------------------------------------------------------
+
+void FinishPanel::OpenIt() {
+  SetPanel::openPnl = true;
+  if (finishPnl) finishPnl->Open(0.2f);
+}
+
+void FinishPanel::CloseIt() {
+  SetPanel::openPnl = false;
+  if (finishPnl) finishPnl->Close(0.2f);
+}
+
+void FinishTheGame::Build(ui::Panel& panel) {
+  panel.rect = {130, 176, 1020, 478};
+  for (int j = 0; j < kResultDeals; ++j) {
+    ui::Label& t = panel.Add<ui::Label>("deal" + std::to_string(j + 1),
+                                        {kCellLeft + kCellStep * float(j), 14, kCellWidth, 34});
+    t.text = std::to_string(j + 1);
+    t.size = 18;
+    t.bold = true;
+    t.color = ui::style::kTitle;
+    columnTitle[size_t(j)] = &t;
+  }
+  for (int k = 0; k < 4; ++k) {
+    float y = kRowTop + kRowStep * float(k);
+    std::string row = "player" + std::to_string(k + 1);
+    ui::Box& band = panel.Add<ui::Box>(row + "Band", {14, y, 992, kRowHeight});
+    band.fill = {1, 1, 1, 0.04f};
+    band.radius = 12;
+    ui::Image& a = panel.Add<ui::Image>("avatar" + std::to_string(k + 1), {26, y + 6, 64, 64});
+    a.texture = [this, k](const eng::CardArt& art) { return AvatarTexture(art, avatarIndex[size_t(k)]); };
+    avatar[size_t(k)] = &a;
+    ui::Label& name = panel.Add<ui::Label>(row + "NameTxt", {104, y, 250, kRowHeight});
+    name.h = eng::Align::Start;
+    name.size = 24;
+    name.bold = true;
+    playerNameTxt[size_t(k)] = &name;
+    TintedBox& bg = panel.Add<TintedBox>(row + "ScoreBg", {362, y + 10, 150, kRowHeight - 20});
+    bg.radius = 12;
+    playerScoreBg[size_t(k)] = &bg;
+    ui::Label& total = panel.Add<ui::Label>(row + "ScoreTxt", {362, y + 10, 150, kRowHeight - 20});
+    total.size = 28;
+    total.bold = true;
+    playerScoreTxt[size_t(k)] = &total;
+    for (int j = 0; j < kResultDeals; ++j) {
+      eng::Rect cell{kCellLeft + kCellStep * float(j), y + 12, kCellWidth, kRowHeight - 24};
+      std::string id = row + "Deal" + std::to_string(j + 1);
+      TintedBox& cbg = panel.Add<TintedBox>(id + "Bg", cell);
+      cbg.fillMix = 0.12f;
+      scoreBg[size_t(k)][size_t(j)] = &cbg;
+      ui::Label& ct = panel.Add<ui::Label>(id + "Txt", cell);
+      ct.size = 21;
+      ct.bold = true;
+      scoreTxt[size_t(k)][size_t(j)] = &ct;
+    }
+  }
+  float by = kRowTop + kRowStep * 4 + 8;
+  continueBtn = &panel.Add<ui::Button>("continue", {360, by, 300, 58});
+  continueBtn->text = Tr("Devam et", "Continue");
+  continueBtn->textSize = 24;
+  newAGameBtn = &panel.Add<ui::Button>("newGame", {360, by, 300, 58});
+  newAGameBtn->text = Tr("Yeni oyun", "New game");
+  newAGameBtn->textSize = 24;
+  newAGameBtn->visible = false;
+
+  // The winner banner stands above the panel.
+  TintedBox& banner = panel.Add<TintedBox>("player0Bg", {280, -104, 460, 86});
+  banner.color = kBannerGold;
+  banner.fillMix = 0.18f;
+  banner.radius = 18;
+  avatar0 = &panel.Add<ui::Image>("avatar0", {296, -95, 68, 68});
+  avatar0->texture = [this](const eng::CardArt& art) { return AvatarTexture(art, avatar0Index); };
+  player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {376, -104, 350, 86});
+  player0NameTxt->size = 32;
+  player0NameTxt->bold = true;
+  player0NameTxt->color = kBannerGold;
+  bannerWidgets = {&banner, avatar0, player0NameTxt};
+  for (ui::Widget* w : bannerWidgets) w->visible = false;
+
+  firePs1.worldSpace = firePs2.worldSpace = confettiPs.worldSpace = false;
+  firePs1.position = {380, 300, 0};
+  firePs2.position = {900, 300, 0};
+  confettiPs.position = {640, -20, 0};
+  ResetScores();
+}
+
+void FinishTheGame::WriteResult() {
+  PlayManager& pm = *PlayManager::playManager;
+  if (pm.winning.size() != 4) pm.winningPlayer();
+  std::array<int, 4> totals{};
+  for (const Winning& w : pm.winning) totals[size_t(std::clamp(w.seat, 1, 4) - 1)] = w.puan;
+  lstPuan.assign(totals.begin(), totals.end());
+  std::sort(lstPuan.begin(), lstPuan.end(), std::greater<int>());
+  // Colours by rank, found by seat: tied totals share the colour of the first equal entry.
+  std::array<int, 4> ranks = Result_Ranks(totals);
+  int played = Prefs_GetInt("whichPartGame");
+  int deals = Prefs_GetInt("numberOfStarts");
+  for (size_t k = 0; k < 4; ++k) {
+    const Winning& w = pm.winning[k];
+    int seat = std::clamp(w.seat, 1, 4);
+    Color rank = result_colors::kRank[ranks[size_t(seat - 1)]];
+    playerScoreTxt[k]->color = rank;
+    playerScoreBg[k]->color = rank;
+    playerNameTxt[k]->text = w.name;
+    playerScoreTxt[k]->text = std::to_string(w.puan);
+    avatarIndex[k] = Avatar_Shown(seat, w.avartarName);
+    const int scores[kResultDeals] = {w.firstScore, w.secondScore, w.thirdScore, w.fourthtScore, w.fifthScore, w.sixthScore};
+    for (int j = 0; j < kResultDeals; ++j) {
+      ui::Label& cell = *scoreTxt[k][size_t(j)];
+      cell.text = std::to_string(scores[j]);
+      bool shownBySign = j == 0 || played >= j + 1;
+      cell.color = !shownBySign ? result_colors::kNotPlayed
+                   : scores[j] < 1 ? result_colors::kNotPositive
+                                   : result_colors::kPositive;
+    }
+  }
+  for (int j = 1; j < kResultDeals; ++j) {
+    bool shown = deals >= j + 1;
+    columnTitle[size_t(j)]->visible = shown;
+    for (size_t k = 0; k < 4; ++k) scoreTxt[k][size_t(j)]->visible = shown;
+  }
+  eng::Redraw_Request();
+}
+
+void FinishTheGame::ResetScores() {
+  for (size_t k = 0; k < 4; ++k)
+    for (size_t j = 0; j < size_t(kResultDeals); ++j) {
+      if (scoreTxt[k][j]) scoreTxt[k][j]->text = std::string("0");
+      if (scoreBg[k][j]) scoreBg[k][j]->color = result_colors::kCellBg;
+    }
+  eng::Redraw_Request();
+}
+
+void FinishTheGame::StartIt() {
+  world().SetActive(player0Bg, false);
+  if (continueBtn) continueBtn->visible = true;
+  if (newAGameBtn) newAGameBtn->visible = false;
+  eng::Redraw_Request();
+}
+
+void FinishTheGame::FinishIt() {
+  PlayManager& pm = *PlayManager::playManager;
+  StartTheGame* game = StartTheGame::startTheGame;
+  std::array<int, 4> totals = PlayManager::StoredTotals();
+  int stake = Prefs_GetInt("betAmount");
+  // The human is seat 1, whatever the seats are called.
+  Settlement settled = Match_Settle(totals, stake);
+  int gold = Prefs_GetInt("goldCount");
+  // The award, the cleared refund record and the match count are one write: a kill in between
+  // neither pays twice nor refunds a stake that was settled.
+  eng::KvStore::Batch batch;
+  batch.SetInt("returnTheGold", 0)
+      .SetInt("goldCount", gold + settled.goldPaid)
+      .SetInt("gameCount", Prefs_GetInt("gameCount") + 1);
+  bool stored = Prefs().Apply(batch);
+  if (!stored) Log_Error("MATCH", "the match's settlement could not be stored");
+
+  // The standings from the highest total down; equal totals put the higher seat first.
+  std::stable_sort(pm.winning.begin(), pm.winning.end(), [](const Winning& a, const Winning& b) {
+    return a.puan != b.puan ? a.puan > b.puan : a.seat > b.seat;
+  });
+  if (stored && settled.outcome == MatchOutcome::Won) {
+    awardWon = settled.goldPaid;
+    if (WinPanel::winPanel) WinPanel::winPanel->OpenIt(awardWon);
+    world().SetActive(player0Bg, true);
+    if (player0NameTxt) player0NameTxt->text = Prefs_GetString("Name");
+    avatar0Index = Avatar_Shown(1, Prefs_GetInt("player1Avatar"));
+    uint32_t group = game ? game->DealGroup() : 0;
+    Game_Sequences().Start(PlayFireworks(0.3f), object(), group);
+    confettiPs.Play();
+    Game_Sequences().Start(StopEffects(15.0f), object(), group);
+    if (AudioControl::audioControl) AudioControl::audioControl->PlayApplause();
+  }
+  if (game) game->gameState = false;
+  if (continueBtn) continueBtn->visible = false;
+  if (newAGameBtn) newAGameBtn->visible = true;
+  pm.winning.clear();
+  eng::Redraw_Request();
+  if (GameObserver* o = Game_Observer())
+    o->OnMatchEnd(game ? game->MatchesStarted() : 0, totals, stake, game ? game->MatchGoldBefore() : 0,
+                  Prefs_GetInt("goldCount"));
+}
+
+eng::Seq FinishTheGame::PlayFireworks(float after) {
+  co_await eng::Wait(after);
+  firePs1.Play();
+  firePs2.Play();
+}
+
+eng::Seq FinishTheGame::StopEffects(float after) {
+  co_await eng::Wait(after);
+  for (eng::ParticleSystem* ps : {&firePs1, &firePs2, &confettiPs}) {
+    ps->Stop();
+    ps->Clear();
+  }
+  eng::Redraw_Request();
+}
+
+void FinishTheGame::Update() {
+  bool banner = world().IsActive(player0Bg);
+  for (ui::Widget* w : bannerWidgets)
+    if (w->visible != banner) {
+      w->visible = banner;
+      eng::Redraw_Request();
+    }
+  float dt = Game_App().clock().deltaTime;
+  for (eng::ParticleSystem* ps : {&firePs1, &firePs2, &confettiPs}) StepParticles(*ps, dt);
+}
+
+void FinishTheGame::Draw(eng::DrawContext& dc) const {
+  for (const eng::ParticleSystem* ps : {&firePs1, &firePs2, &confettiPs})
+    if (ps->HasLiveParticles()) ps->Draw(dc.video, dc.camera, dc.art.softDot);
+}
+
+// ----- the win panel ------------------------------------------------------------------------
+
+namespace {
+
+// A burst of paper shot up from the bottom edge.
+eng::ParticleDef ConfettiCannon() {
+  eng::ParticleDef d = eng::Particles_Confetti();
+  d.maxParticles = 90;
+  d.rate = 0;
+  d.burstCount = 55;
+  d.duration = 0.1f;
+  d.spawnBox = {12, 4, 0};
+  d.direction = {0, -1};
+  d.spreadDegrees = 16;
+  d.speedMin = 520;
+  d.speedMax = 820;
+  d.gravity = {0, 430, 0};
+  d.drag = 0.9f;
+  d.lifeMin = 3.0f;
+  d.lifeMax = 4.2f;
+  return d;
+}
+
+}  // namespace
+
+WinPanel::WinPanel() {
+  winPanel = this;
+  for (int i = 0; i < 7; ++i) {
+    confettiPs.emplace_back(ConfettiCannon(), uint64_t(700 + i));
+    confettiPs.back().worldSpace = false;
+    confettiPs.back().position = {100.0f + 180.0f * float(i), 735, 0};
+  }
+}
+
+void WinPanel::Build(ui::Panel& panel) {
+  winPnl = &panel;
+  panel.rect = {430, 200, 420, 320};
+  panel.drawExtra = [](eng::DrawContext& dc, ui::Vec2 o) { Gold_DrawCoin(dc.video, {o.x + 210, o.y + 104}, 62); };
+  winPnlGoldCountTxt = &panel.Add<ui::Label>("winPnlGoldCountTxt", {20, 186, 380, 96});
+  winPnlGoldCountTxt->text = std::string("0");
+  winPnlGoldCountTxt->size = 64;
+  winPnlGoldCountTxt->bold = true;
+  winPnlGoldCountTxt->color = ui::style::kTitle;
+  ui::Button& close = panel.Add<ui::Button>("close", {364, 12, 44, 44});
+  close.text = std::string("X");
+  close.fill = ui::style::kButtonAlt;
+  close.radius = 22;
+  close.onClick = [this] { CloseIt(); };
+}
+
+void WinPanel::OpenIt(int p) {
+  SetPanel::openPnl = true;
+  SetCnt(0);
+  if (winPnl) winPnl->Open(0.5f, [this, p] { GoldCountCounter(p, true); });
+}
+
+void WinPanel::GoldCountCounter(int p, bool b) {
+  if (b) {
+    for (eng::ParticleSystem& ps : confettiPs) ps.Play();
+    if (AudioControl::audioControl) AudioControl::audioControl->PlayConfetti();
+  }
+  eng::Tweens& tw = Game_Tweens();
+  tw.SetEase(tw.Value([this] { return GetCnt(); }, [this](float v) { SetCnt(v); }, float(p), 2.0f), eng::Ease::OutQuad);
+}
+
+void WinPanel::SetCnt(float x) {
+  cntFloat = x;
+  if (winPnlGoldCountTxt) winPnlGoldCountTxt->text = std::to_string(long(x));
+  eng::Redraw_Request();
+}
+
+void WinPanel::CloseIt() {
+  SetPanel::openPnl = false;
+  if (winPnl) winPnl->Close(0.2f);
+}
+
+void WinPanel::Update() {
+  float dt = Game_App().clock().deltaTime;
+  for (eng::ParticleSystem& ps : confettiPs) StepParticles(ps, dt);
+}
+
+void WinPanel::Draw(eng::DrawContext& dc) const {
+  for (const eng::ParticleSystem& ps : confettiPs)
+    if (ps.HasLiveParticles()) ps.Draw(dc.video, dc.camera, dc.art.softDot);
+}
+
+}  // namespace fs

@@ -1,0 +1,95 @@
+#include "match/match_buttons.h"
+
+#include "common/log.h"
+#include "engine/kv_store.h"
+#include "match/finish_the_game.h"
+#include "match/play_manager.h"
+#include "match/start_the_game.h"
+#include "shell/game_context.h"
+#include "shell/notification_panel.h"
+#include "table/card_manager.h"
+
+namespace fs {
+namespace {
+
+constexpr float kWaitSeconds = 3.0f;
+
+void ShowNotInPlay() {
+  if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ErrorMessage(kMsgNotInPlay, "");
+}
+
+// The table freezes: no seat plays on, and no pending step of the deal (a computer seat's card
+// on its way, the human's card in flight) can complete a trick and score it during the wait.
+void FreezeDeal(StartTheGame& game) {
+  game.gameState = false;
+  game.AbandonDealSteps();
+  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->OpenIt();
+}
+
+}  // namespace
+
+void StartANewGameButtonClick::ClickIt() {
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->StartANewGame();
+}
+
+void ContinueButtonClick::ClickIt() {
+  if (PlayManager::playManager && PlayManager::playManager->isFinish()) return;
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->StartContinueGame();
+}
+
+void StartNewGameButtonClick1::ClickIt() {
+  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->OpenStartPnl();
+}
+
+bool MatchButtons_Refused() {
+  StartTheGame* game = StartTheGame::startTheGame;
+  if (!game || !game->gameState) return true;
+  // From the fourth card to the credit of the trick the table list holds four cards; the deal
+  // end runs inside the credit of the last one.
+  CardManager* cm = CardManager::cardManager;
+  return cm && cm->TableCardLst.size() >= 4;
+}
+
+void ReDistributionAgainButtonClick::ClickIt() {
+  if (MatchButtons_Refused()) {
+    ShowNotInPlay();
+    return;
+  }
+  StartTheGame& game = *StartTheGame::startTheGame;
+  FreezeDeal(game);
+  Game_Sequences().Start(AfterWait(kWaitSeconds), object());
+  game.SetFreeButtonClick();
+}
+
+eng::Seq ReDistributionAgainButtonClick::AfterWait(float seconds) {
+  co_await eng::Wait(seconds);
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->ReDistributionAgain();
+  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
+}
+
+void StartNewGameButtonClick::ClickIt() {
+  if (MatchButtons_Refused()) {
+    ShowNotInPlay();
+    return;
+  }
+  StartTheGame& game = *StartTheGame::startTheGame;
+  FreezeDeal(game);
+  Game_Sequences().Start(AfterWait(kWaitSeconds), object());
+  game.SetFreeButtonClick();
+  // The stake comes back at once, and its refund record is cleared in the same write. What comes
+  // back is the stake this match recorded when it took it.
+  int stake = Prefs_GetInt("returnTheGold");
+  eng::KvStore::Batch payBack;
+  payBack.SetInt("goldCount", Prefs_GetInt("goldCount") + stake).SetInt("returnTheGold", 0);
+  if (!Prefs().Apply(payBack)) Log_Error("MATCH", "the stake could not be paid back; it is refunded at the next start");
+}
+
+eng::Seq StartNewGameButtonClick::AfterWait(float seconds) {
+  co_await eng::Wait(seconds);
+  if (CardManagerReset::cardManagerReset) CardManagerReset::cardManagerReset->ResetIt();
+  if (StartTheGame::startTheGame) StartTheGame::startTheGame->OpenStartPnl();
+  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
+}
+
+}  // namespace fs

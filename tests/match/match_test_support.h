@@ -1,0 +1,260 @@
+// The real table scene on the hand-driven clock, for the match tests: the stake panel, the
+// result and win panels are pressed through MatchDriver_Act (real clicks), and seat 1 plays the
+// card the computer rule would choose by tapping it through the real pointer input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "auction/auction_driver.h"
+#include "auction/rules/card_choice.h"
+#include "auction/trump_manager.h"
+#include "common/game_observer.h"
+#include "engine/app.h"
+#include "engine/kv_store.h"
+#include "engine/video.h"
+#include "match/bet_panel.h"
+#include "match/finish_the_game.h"
+#include "match/gold_manager.h"
+#include "match/match_buttons.h"
+#include "match/match_driver.h"
+#include "match/play_manager.h"
+#include "match/rules/match_rules.h"
+#include "match/rules/scoring.h"
+#include "match/start_the_game.h"
+#include "shell/game_context.h"
+#include "shell/notification_panel.h"
+#include "shell/shell_components.h"
+#include "shell/table_scene.h"
+#include "shell/table_views.h"
+#include "table/card_manager.h"
+#include "table/collect_the_papers.h"
+#include "table/computer_players.h"
+#include "table/drag_and_drop.h"
+
+namespace fs::test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// What the observer saw.
+struct Recorder : GameObserver {
+  struct MatchStart {
+    int match, deals, mode, stake, goldBefore;
+  };
+  struct MatchEnd {
+    int match;
+    std::array<int, 4> totals;
+    int stake, goldBefore, goldAfter;
+  };
+  struct DealRecord {
+    int dealer = 0, declarer = 0, contract = 0, lastTrickWinner = 0;
+    std::array<int, 4> taken{};
+    std::array<int, 4> declared{};
+    bool ended = false;
+  };
+  std::vector<MatchStart> starts;
+  std::vector<MatchEnd> ends;
+  std::vector<DealRecord> deals;
+  std::vector<std::array<int, 4>> dealScores, totals;
+
+  void OnDeal(int dealer, int, const std::array<std::vector<Card>, 4>&) override {
+    deals.push_back({});
+    deals.back().dealer = dealer;
+  }
+  void OnTrickPlayStart(Suit, int declarer, int contract) override {
+    if (deals.empty()) return;
+    deals.back().declarer = declarer;
+    deals.back().contract = contract;
+  }
+  void OnDeclared(int seat, int total, const std::vector<std::pair<std::string, std::string>>&) override {
+    if (!deals.empty() && seat >= 1 && seat <= 4) deals.back().declared[size_t(seat - 1)] = total;
+  }
+  void OnDealEnd(const std::array<int, 4>& taken, int lastTrickWinner) override {
+    if (deals.empty()) return;
+    deals.back().taken = taken;
+    deals.back().lastTrickWinner = lastTrickWinner;
+    deals.back().ended = true;
+  }
+  void OnMatchStart(int match, int dealsPerMatch, int gameMode, int stake, int goldBefore) override {
+    starts.push_back({match, dealsPerMatch, gameMode, stake, goldBefore});
+  }
+  void OnScore(const std::array<int, 4>& scores, const std::array<int, 4>& t) override {
+    dealScores.push_back(scores);
+    totals.push_back(t);
+  }
+  void OnMatchEnd(int match, const std::array<int, 4>& t, int stake, int goldBefore, int goldAfter) override {
+    ends.push_back({match, t, stake, goldBefore, goldAfter});
+  }
+};
+
+struct TableOptions {
+  uint64_t seed = 1;
+  bool turkish = false;
+  bool video = false;
+  std::filesystem::path storeFile;  // empty: an in-memory store
+  std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
+};
+
+struct Table {
+  eng::App app;
+  Recorder rec;
+
+  explicit Table(const TableOptions& o = {}) {
+    if (o.video) {
+      eng::VideoConfig config;
+      config.headless = true;
+      std::string error;
+      EXPECT_TRUE(app.InitVideo(config, &error)) << error;
+    }
+    if (o.storeFile.empty()) {
+      app.SetStore(eng::KvStore::OpenInMemory());
+    } else {
+      eng::StoreOpenReport report;
+      app.SetStore(eng::KvStore::Open(o.storeFile, &report));
+      EXPECT_TRUE(report.ok) << report.error;
+    }
+    app.store()->SetInt("ToTthrowPaper", 1);
+    if (o.before) o.before(*app.store());
+    app.rng().Seed(o.seed);
+    Game_SetObserver(&rec);
+    TableScene_Register(app, {o.turkish});
+    app.LoadScene(kSceneTable);
+  }
+  ~Table() { Game_SetObserver(nullptr); }
+
+  eng::KvStore& store() { return *app.store(); }
+  StartTheGame& game() { return *StartTheGame::startTheGame; }
+  CardManager& cm() { return *CardManager::cardManager; }
+  BetPanel& bet() { return *BetPanel::betPanel; }
+  FinishTheGame& finish() { return *FinishTheGame::finishTheGame; }
+  ui::Panel& resultPanel() { return *FinishPanel::finishPanel->finishPnl; }
+  ui::Panel& winPanel() { return *WinPanel::winPanel->winPnl; }
+  ui::Panel& tableButtons() { return *TableButtons::tableButtons->panel; }
+  NotificationPanel& toast() { return *NotificationPanel::notificationPanel; }
+  int Gold() { return store().GetInt("goldCount"); }
+
+  void Frame(float dt = kFrame) {
+    app.Step(dt);
+    if (seat1Auto) AuctionDriver_Act(app, humanRng);
+    PlaySeat1();
+  }
+  void Run(float seconds, float dt = kFrame) {
+    for (int i = 0; i < int(seconds / dt + 0.5f); ++i) Frame(dt);
+  }
+  // Frames until pred holds; false when it did not within maxSeconds of game time. A dt of 0
+  // steps straight to the next timed event, as the autoplay tool does (few frames: fast with
+  // video).
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt = kFrame) {
+    double end = app.clock().time + maxSeconds;
+    while (app.clock().time < end) {
+      if (pred()) return true;
+      float step = dt;
+      if (step <= 0) {
+        float next = app.NextWakeDelay();
+        step = next <= 0 ? 1.0f / 120 : std::min(next + 1e-4f, 0.5f);
+      }
+      Frame(step);
+    }
+    return pred();
+  }
+
+  // The start panel is open and its handlers act.
+  bool StartPanelReady() { return bet().betPnl->IsOpen() && bet().first; }
+  // Presses through the start panel until a match starts.
+  bool StartMatch(int mode = 1, int row = 1) {
+    size_t before = rec.starts.size();
+    return RunUntil(
+        [&] {
+          if (rec.starts.size() > before) return true;
+          MatchDriver_Act(app, mode, row);
+          return rec.starts.size() > before;
+        },
+        5.0f);
+  }
+  bool InTrickPlay() { return game().gameState; }
+  // The deal runs until its result panel is open.
+  bool PlayToDealEnd(float maxSeconds = 400, float dt = 1.0f / 30) {
+    size_t ended = rec.dealScores.size();
+    return RunUntil([&] { return rec.dealScores.size() > ended && resultPanel().IsOpen(); }, maxSeconds, dt);
+  }
+  // Plays matches through the real panels until `matches` more have ended.
+  bool PlayMatches(int matches, int mode = 1, int row = 1, float maxSeconds = 3000) {
+    size_t target = rec.ends.size() + size_t(matches);
+    return RunUntil(
+        [&] {
+          if (rec.ends.size() >= target) return true;
+          MatchDriver_Act(app, mode, row);
+          return false;
+        },
+        maxSeconds, 1.0f / 30);
+  }
+
+  // Seat 1: on its turn, with the table at rest, taps the card the computer rule would play.
+  bool seat1Auto = true;
+  Rng humanRng{99};  // the human's auction decisions
+  void PlaySeat1() {
+    if (!seat1Auto || !game().gameState || game().order != 1 || SetPanel::openPnl) return;
+    DragAndDrop* input = DragAndDrop::dragAndDrop;
+    if (!input || input->b || !input->CardInFlight().IsNull() || app.tweens().ActiveCount() > 0) return;
+    std::vector<eng::ObjectId> hand;
+    for (const CardList* row : {&cm().player1TopLst, &cm().player1MiddleLst, &cm().player1BottomLst})
+      hand.insert(hand.end(), row->begin(), row->end());
+    if (hand.empty()) return;
+    int pick = CardChoice_Find(cm().Cards(hand), cm().Cards(cm().TableCardLst), TrumpManager::trumpManager->trump);
+    if (pick < 0 || size_t(pick) >= hand.size()) pick = 0;
+    eng::ObjectId card = hand[size_t(pick)];
+    eng::Vec3 at = app.world().Position(card);
+    for (eng::Vec3 d : {eng::Vec3{0, 0, 0}, {0, 0.45f, 0}, {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {0, -0.3f, 0}}) {
+      eng::Vec2 p = app.camera().WorldToScreen(at + d);
+      if (app.world().Raycast(app.camera().ScreenRay(p)) != card) continue;
+      app.InjectPointer(eng::PointerPhase::Began, p);
+      app.InjectPointer(eng::PointerPhase::Ended, p);
+      return;
+    }
+  }
+
+  // Presses a panel's widget as the player would, `times` times within one frame (a press and
+  // a release on it each time); the presses are handled in the next frame.
+  void PressOn(const ui::Panel& panel, const std::string& widget, int times = 1) {
+    ui::Vec2 p = panel.ScreenCenter(widget);
+    for (int i = 0; i < times; ++i) {
+      app.InjectPointer(eng::PointerPhase::Began, p);
+      app.InjectPointer(eng::PointerPhase::Ended, p);
+    }
+  }
+  void PressTableButton(const std::string& name, int times = 1) { PressOn(tableButtons(), name, times); }
+
+  // The last trick of the deal: `cards` of it on the table; with `nextOnItsWay`, the next card
+  // is on its way (a computer seat thinking, or the human's card in flight).
+  bool ToLastTrick(size_t cards, bool nextOnItsWay = false, float maxSeconds = 400) {
+    return RunUntil(
+        [&] {
+          CollectThePapers& cp = *CollectThePapers::collectThePapers;
+          bool thinking = !Player2::player2->bl || !Player3::player3->bl || !Player4::player4->bl;
+          bool onItsWay = thinking || !DragAndDrop::dragAndDrop->CardInFlight().IsNull();
+          return cp.collectLst.size() == 76 && cm().TableCardLst.size() == cards && game().gameState &&
+                 (!nextOnItsWay || onItsWay);
+        },
+        maxSeconds);
+  }
+  bool ToTrickPlay(float maxSeconds = 60) {
+    return RunUntil([&] { return game().gameState && cm().TableCardLst.empty(); }, maxSeconds);
+  }
+};
+
+inline std::filesystem::path TempFolder(const std::string& name) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fourseat-match-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace fs::test
