@@ -31,6 +31,7 @@
 #include "match/rules/scoring.h"
 #include "shell/game_context.h"
 #include "shell/ui.h"
+#include "platform/system_language.h"
 #include "shell/autoplay.h"
 
 namespace fs {
@@ -276,7 +277,9 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     app.SetDrawFrames(false);
   }
   fs::Game_SetObserver(&checker);
-  fs::TableScene_Register(app, {});
+  fs::TableSceneOptions scene;
+  scene.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
+  fs::TableScene_Register(app, scene);
   app.LoadScene(fs::kSceneTable);
 
   auto shot = [&](const std::string& name) {
@@ -293,6 +296,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   const double kMaxGameSeconds = 400.0 * std::max(deals, options.matches * 5) + 60.0;
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
+  double winOpenedAt = -1;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
@@ -340,10 +344,15 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
         shot("result-table.png");
         resultShot = true;
       }
-      if (!winShot && fs::WinPanel::winPanel && ready(fs::WinPanel::winPanel->winPnl) &&
-          app.tweens().ActiveCount() == 0) {
-        shot("win-panel.png");
-        winShot = true;
+      // The win panel once its counter has counted up (2 s after its 0.5 s opening).
+      if (!winShot && fs::WinPanel::winPanel && ready(fs::WinPanel::winPanel->winPnl)) {
+        if (winOpenedAt < 0) winOpenedAt = app.clock().time;
+        if (app.clock().time - winOpenedAt >= 2.2) {
+          shot("win-panel.png");
+          winShot = true;
+        } else {
+          continue;  // the player looks at it a while before closing it
+        }
       }
     }
 
