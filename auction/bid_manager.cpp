@@ -271,14 +271,19 @@ void BidManager::NextSeatAfterHuman() {
     g.tenderOrder = 4;
 }
 
-void BidManager::HumanBid() {
+bool BidManager::TakeHumanDecision() {
+  // One decision of the human starts exactly one next turn; a press on a panel of an abandoned
+  // deal only closes it.
   BidPanel* panel = BidPanel::bidPanel;
   bool decides = humanDeciding_ && (!panel || panel->OfRunningDeal());
   humanDeciding_ = false;
-  if (!decides) {
-    if (panel) panel->CloseIt();
-    return;
-  }
+  if (!decides && panel) panel->CloseIt();
+  return decides;
+}
+
+void BidManager::HumanBid() {
+  if (!TakeHumanDecision()) return;
+  BidPanel* panel = BidPanel::bidPanel;
   TenderManager& tm = *TenderManager::tenderManager;
   Game().order = 1;
   tender = 1;
@@ -294,13 +299,8 @@ void BidManager::HumanBid() {
 }
 
 void BidManager::HumanPass() {
+  if (!TakeHumanDecision()) return;
   BidPanel* panel = BidPanel::bidPanel;
-  bool decides = humanDeciding_ && (!panel || panel->OfRunningDeal());
-  humanDeciding_ = false;
-  if (!decides) {
-    if (panel) panel->CloseIt();
-    return;
-  }
   PlayPass(1);
   ++passCount;
   bidCountTxt[0] = kPassText;

@@ -105,6 +105,8 @@ class BidManager : public eng::Component {
   // so one decision starts exactly one next turn.
   void HumanBid();
   void HumanPass();
+  // Takes the human's pending decision once; false (the panel closed) when there is none.
+  bool TakeHumanDecision();
   // The bid panel waits for the human's decision.
   bool HumanDeciding() const { return humanDeciding_; }
   // The forced opening of the running deal has been made.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cards.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -14,10 +16,10 @@
 namespace fs {
 namespace {
 
-constexpr Card C(int v) { return {Suit::Clubs, int8_t(v)}; }
-constexpr Card S(int v) { return {Suit::Spades, int8_t(v)}; }
-constexpr Card D(int v) { return {Suit::Diamonds, int8_t(v)}; }
-constexpr Card H(int v) { return {Suit::Hearts, int8_t(v)}; }
+using test::C;
+using test::D;
+using test::H;
+using test::S;
 
 struct ChoiceCase {
   const char* name;

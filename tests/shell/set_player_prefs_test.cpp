@@ -2,6 +2,8 @@
 #include "shell/set_player_prefs.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/scoped_time_zone.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -19,27 +21,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using fs::eng::KvStore;
 
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    const char* old = std::getenv("TZ");
-    hadOld_ = old != nullptr;
-    if (hadOld_) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (hadOld_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool hadOld_ = false;
-  std::string old_;
-};
+using fs::test::ScopedTimeZone;
 
 using Expected = std::variant<int32_t, std::string>;
 struct ExpectedKey {

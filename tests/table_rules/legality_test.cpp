@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cards.h"
+
 #include <vector>
 
 namespace fs {
 namespace {
 
-constexpr Card C(int v) { return {Suit::Clubs, int8_t(v)}; }
-constexpr Card S(int v) { return {Suit::Spades, int8_t(v)}; }
-constexpr Card D(int v) { return {Suit::Diamonds, int8_t(v)}; }
-constexpr Card H(int v) { return {Suit::Hearts, int8_t(v)}; }
+using test::C;
+using test::D;
+using test::H;
+using test::S;
 
 struct LegalityCase {
   const char* name;
