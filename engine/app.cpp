@@ -266,6 +266,12 @@ int App::RunRealtime(double maxSeconds) {
     last = now;
     if (dt > 0.25f) dt = 0.25f;  // a stalled window must not jump the game
     Step(dt);
+    double running = std::chrono::duration<double>(ClockT::now() - start).count();
+    if (audioDue_ >= 0 && running >= audioDue_) {
+      audioDue_ = -1;
+      InitAudio(audioHeadless_);
+      last = ClockT::now();  // the time spent opening it is not game time
+    }
     if (maxSeconds > 0 && std::chrono::duration<double>(ClockT::now() - start).count() >= maxSeconds) break;
     float delay = NextEventDelay();
     double spent = std::chrono::duration<double>(ClockT::now() - now).count();

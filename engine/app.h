@@ -92,6 +92,11 @@ class App {
   // Opens the window (or the headless surface) and draws the card art. Optional: a world runs without.
   bool InitVideo(const VideoConfig& config, std::string* error);
   void InitAudio(bool headless);
+  // Opens the sound device once `seconds` of real time have passed in RunRealtime.
+  void InitAudioAfter(double seconds, bool headless) {
+    audioDue_ = seconds;
+    audioHeadless_ = headless;
+  }
   void SetStore(std::unique_ptr<KvStore> store);
 
   World& world() { return world_; }
@@ -166,6 +171,8 @@ class App {
   uint64_t framesRendered_ = 0;
   bool resized_ = true;
   bool drawFrames_ = true;
+  double audioDue_ = -1;  // seconds into RunRealtime when the sound device opens; < 0: none due
+  bool audioHeadless_ = false;
 };
 
 }  // namespace fs::eng

@@ -13,6 +13,7 @@
 #include "engine/audio.h"
 #include "engine/kv_store.h"
 #include "engine/video.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/table_scene.h"
@@ -35,6 +36,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fs::eng::Memory_ReturnFreedPagesEarly();
   Options opt;
   CLI::App cli{"fourseat: a trick-taking card game for one player and three computer seats"};
   cli.add_flag("--headless", opt.headless, "no window: dummy video and audio, simulated clock");
@@ -82,18 +84,17 @@ int main(int argc, char** argv) {
   scene.turkish = fs::eng::SystemLanguage_IsTurkish();
   fs::TableScene_Register(app, scene);
   app.LoadScene(fs::kSceneTable);
-  // The first frame goes up before the sound device opens: finding a sound backend can take a
-  // tenth of a second on a machine without one.
-  app.Step(0);
-  app.InitAudio(opt.headless);
-
   if (opt.headless) {
+    app.InitAudio(true);
     // The simulated clock: whole frames of 1/60 s, as fast as the machine runs them.
     const float frame = 1.0f / 60.0f;
     double seconds = opt.seconds.value_or(3.0);
     long frames = long(seconds * 60.0 + 0.5);
     for (long i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(frame);
   } else {
+    // The sound device opens once the window shows the table: finding a sound backend can take
+    // a tenth of a second on a machine without one, and the first frames must not wait for it.
+    app.InitAudioAfter(0.3, false);
     app.RunRealtime(opt.seconds.value_or(0.0));
   }
 

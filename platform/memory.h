@@ -1,0 +1,12 @@
+// How the process hands freed memory back to the system.
+#pragma once
+
+namespace fs::eng {
+
+// Freed memory goes back to the system once a small amount has gathered at the top of the heap,
+// instead of being kept for reuse: the game allocates its pictures, sounds and text once at
+// start-up, and what was scratch then should not stay resident. A no-op where the C library
+// offers no such setting.
+void Memory_ReturnFreedPagesEarly();
+
+}  // namespace fs::eng
