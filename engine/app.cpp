@@ -139,6 +139,10 @@ void App::DispatchEvents() {
       resized_ = true;
       continue;
     }
+    if (e.type == InputEvent::Type::Exposed) {
+      exposed_ = true;
+      continue;
+    }
     if (e.type != InputEvent::Type::Pointer) continue;
     Redraw_Request();
     bool taken = false;
@@ -181,7 +185,12 @@ void App::Step(float dt) {
   if (tweens_.ActiveCount() > 0) Redraw_Request();
 
   // A frame that ends in a scene change is not drawn: the next frame shows the new scene.
-  if (video_ && drawFrames_ && !pendingScene_ && NeedsRedraw()) Render(true);
+  if (video_ && drawFrames_ && !pendingScene_ && NeedsRedraw()) {
+    Render(true);
+  } else if (video_ && exposed_ && framesRendered_ > 0) {
+    video_->Present();  // the last frame is still in the back buffer: show it again
+  }
+  exposed_ = false;
 
   if (pendingScene_) {
     int index = *pendingScene_;

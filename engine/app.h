@@ -170,6 +170,7 @@ class App {
   uint64_t drawnVersion_ = 0;
   uint64_t framesRendered_ = 0;
   bool resized_ = true;
+  bool exposed_ = false;
   bool drawFrames_ = true;
   double audioDue_ = -1;  // seconds into RunRealtime when the sound device opens; < 0: none due
   bool audioHeadless_ = false;

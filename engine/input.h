@@ -19,7 +19,8 @@ inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF12 = 0x40000045;
 
 struct InputEvent {
-  enum class Type { Pointer, Quit, Resized, Key } type = Type::Pointer;
+  // Exposed: the window showed again what was drawn (after mapping, or when uncovered).
+  enum class Type { Pointer, Quit, Resized, Key, Exposed } type = Type::Pointer;
   PointerPhase phase = PointerPhase::Began;
   Vec2 pos;     // Pointer: reference pixels, letterbox removed. Resized: the new drawable size in pixels.
   int key = 0;  // Key: the keycode of a key pressed (auto-repeat is not reported)

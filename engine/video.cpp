@@ -326,9 +326,9 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
-          // What was drawn before the window showed (or while covered) is gone: draw again.
+          // What was presented before the window showed (or while covered) is gone: present again.
           InputEvent e;
-          e.type = InputEvent::Type::Resized;
+          e.type = InputEvent::Type::Exposed;
           e.pos = {float(m.outW), float(m.outH)};
           out.push_back(e);
         } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
