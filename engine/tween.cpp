@@ -51,31 +51,23 @@ TweenId Tweens::Add(Tween t) {
   return TweenId{tweens_.back().id};
 }
 
-TweenId Tweens::Move(ObjectId target, Vec3 to, float duration) {
+TweenId Tweens::AddTransform(Kind kind, ObjectId target, Vec3 to, float duration) {
   Tween t;
-  t.kind = Kind::Move;
+  t.kind = kind;
   t.target = target;
   t.to = to;
   t.duration = duration;
   return Add(std::move(t));
 }
 
+TweenId Tweens::Move(ObjectId target, Vec3 to, float duration) { return AddTransform(Kind::Move, target, to, duration); }
+
 TweenId Tweens::Rotate(ObjectId target, Vec3 eulerTo, float duration) {
-  Tween t;
-  t.kind = Kind::Rotate;
-  t.target = target;
-  t.to = eulerTo;
-  t.duration = duration;
-  return Add(std::move(t));
+  return AddTransform(Kind::Rotate, target, eulerTo, duration);
 }
 
 TweenId Tweens::Scale(ObjectId target, Vec3 to, float duration) {
-  Tween t;
-  t.kind = Kind::Scale;
-  t.target = target;
-  t.to = to;
-  t.duration = duration;
-  return Add(std::move(t));
+  return AddTransform(Kind::Scale, target, to, duration);
 }
 
 TweenId Tweens::Value(std::function<float()> getter, std::function<void(float)> setter, float to,

@@ -103,6 +103,7 @@ class Tweens {
   Tween* Find(uint32_t id);
   const Tween* Find(uint32_t id) const;
   TweenId Add(Tween t);
+  TweenId AddTransform(Kind kind, ObjectId target, Vec3 to, float duration);
   void Begin(Tween& t);
   void Apply(Tween& t, float progress);  // progress in [0, 1] of one loop, before easing
   // Advances a tween to local time `time`; returns true once it has completed all its loops.

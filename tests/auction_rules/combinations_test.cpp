@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cards.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -12,18 +14,7 @@
 namespace fs {
 namespace {
 
-struct Copies {
-  Suit suit;
-  int value;
-  int times = 1;
-};
-
-Hand MakeHand(std::initializer_list<Copies> parts) {
-  Hand hand;
-  for (const Copies& p : parts)
-    for (int i = 0; i < p.times; ++i) hand.push_back(Card{p.suit, int8_t(p.value)});
-  return hand;
-}
+using test::MakeHand;
 
 constexpr Suit H = Suit::Hearts, S = Suit::Spades, D = Suit::Diamonds, C = Suit::Clubs;
 
