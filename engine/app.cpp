@@ -76,6 +76,7 @@ App::~App() {
 bool App::InitVideo(const VideoConfig& config, std::string* error) {
   auto video = std::make_unique<Video>();
   if (!video->Init(config, error)) return false;
+  if (!config.headless) ShowBareTable(*video);
   auto art = std::make_unique<CardArt>();
   if (!CardArt_Create(*video, *art)) {
     if (error) *error = "the card art could not be drawn";
@@ -87,6 +88,19 @@ bool App::InitVideo(const VideoConfig& config, std::string* error) {
   camera_.viewportWidth = Video::kRefWidth;
   camera_.viewportHeight = Video::kRefHeight;
   return true;
+}
+
+void App::ShowBareTable(Video& video) {
+  // The table's felt, darkening toward the edges, while the pictures are drawn.
+  video.BeginFrame(Color{0.03f, 0.12f, 0.07f, 1});
+  const int rings = 24;
+  for (int i = 0; i < rings; ++i) {
+    float t = float(i) / float(rings - 1);
+    float inset = 320.0f * t;
+    Rect r{inset * 1.6f, inset * 0.9f, Video::kRefWidth - 3.2f * inset, Video::kRefHeight - 1.8f * inset};
+    video.DrawUiRect(r, Color{0.05f + 0.05f * t, 0.20f + 0.22f * t, 0.11f + 0.12f * t, 1});
+  }
+  video.Present();
 }
 
 void App::InitAudio(bool headless) {

@@ -142,6 +142,7 @@ class App {
 
  private:
   void DispatchEvents();
+  void ShowBareTable(Video& video);
   void Render(bool present);
   bool NeedsRedraw() const;
 

@@ -636,7 +636,8 @@ void Video::DrawUiRect(Rect r, Color c, float cornerRadius) {
   int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return;
   SDL_Color col = ToSdl(c);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  // An opaque colour is written, not blended: the software renderer fills far faster so.
+  SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
   int rad = int(std::lround(cornerRadius * m.scale * m.ui.s));
   rad = std::min(rad, std::min(w, h) / 2);
