@@ -51,16 +51,21 @@ bool MatchButtons_Refused() {
   return cm && cm->TableCardLst.size() >= 4;
 }
 
-void ReDistributionAgainButtonClick::ClickIt() {
+// The redeal and the restart alike: refused (message 18) outside trick play and while a trick is
+// collected; otherwise the table freezes under the loading panel and `afterWait` runs 3 s later.
+static bool TableButton_Accept(eng::Seq afterWait, eng::ObjectId owner) {
   if (MatchButtons_Refused()) {
     ShowNotInPlay();
-    return;
+    return false;
   }
   StartTheGame& game = *StartTheGame::startTheGame;
   FreezeDeal(game);
-  Game_Sequences().Start(AfterWait(kWaitSeconds), object());
+  Game_Sequences().Start(std::move(afterWait), owner);
   game.SetFreeButtonClick();
+  return true;
 }
+
+void ReDistributionAgainButtonClick::ClickIt() { TableButton_Accept(AfterWait(kWaitSeconds), object()); }
 
 eng::Seq ReDistributionAgainButtonClick::AfterWait(float seconds) {
   co_await eng::Wait(seconds);
@@ -69,14 +74,7 @@ eng::Seq ReDistributionAgainButtonClick::AfterWait(float seconds) {
 }
 
 void StartNewGameButtonClick::ClickIt() {
-  if (MatchButtons_Refused()) {
-    ShowNotInPlay();
-    return;
-  }
-  StartTheGame& game = *StartTheGame::startTheGame;
-  FreezeDeal(game);
-  Game_Sequences().Start(AfterWait(kWaitSeconds), object());
-  game.SetFreeButtonClick();
+  if (!TableButton_Accept(AfterWait(kWaitSeconds), object())) return;
   // The stake comes back at once, and its refund record is cleared in the same write. What comes
   // back is the stake this match recorded when it took it.
   int stake = Prefs_GetInt("returnTheGold");
