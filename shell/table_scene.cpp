@@ -4,7 +4,6 @@
 #include "auction/bid_manager.h"
 #include "auction/trump_manager.h"
 #include "match/finish_the_game.h"
-#include "match/gold_manager.h"
 #include "match/match_scene.h"
 #include "match/play_manager.h"
 #include "match/start_the_game.h"

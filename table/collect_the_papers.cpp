@@ -102,7 +102,6 @@ eng::Seq CollectThePapers::CollectIt2() {
     collectLst.push_back(card);
   }
   cm.TableCardLst.clear();
-  ++tricksCollected;
   if (BidManager::bidManager) BidManager::bidManager->SetTaken(winner, cnt);
   if (GameObserver* o = Game_Observer()) o->OnTrick(winner, cnt);
   if (collectLst.size() >= size_t(kDeckSize)) {

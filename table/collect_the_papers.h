@@ -31,12 +31,8 @@ class CollectThePapers : public eng::Component {
   int name1 = 0;        // the trick's winning value
   eng::ObjectId go;     // the winning card
   int cnt = 0;          // the trick's points
-  int tricksCollected = 0;  // in this deal
 
-  void ResetCount() {
-    collectLst.clear();
-    tricksCollected = 0;
-  }
+  void ResetCount() { collectLst.clear(); }
   // Collects the current trick after t seconds: started (on the seat's own object) by the seat
   // whose card completed the trick.
   eng::Seq CollectIt(float t);
