@@ -1,10 +1,10 @@
 #include "auction/auction_driver.h"
 
 #include "auction/auction_panels.h"
-#include "auction/bid_manager.h"
 #include "auction/how_many_numbers.h"
 #include "auction/rules/computer_bid.h"
 #include "auction/show_hand.h"
+#include "shell/shared/bid_manager.h"
 
 namespace fs {
 

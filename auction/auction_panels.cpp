@@ -1,11 +1,11 @@
 #include "auction/auction_panels.h"
 
-#include "auction/bid_manager.h"
 #include "auction/rules/computer_bid.h"
-#include "auction/trump_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 
 namespace fs {
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 

@@ -1,14 +1,14 @@
-#include "auction/bid_manager.h"
+#include "shell/shared/bid_manager.h"
 
 #include "auction/auction_panels.h"
 #include "auction/how_many_numbers.h"
 #include "auction/rules/computer_bid.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 
 namespace fs {
 namespace {
@@ -202,7 +202,7 @@ eng::Seq BidManager::SetTenderOrder(float t) {
   // The first turn and the opening both wait 2 s from the deal, the opening started first; a
   // turn never acts before it.
   if (!openingMade_) co_await eng::WaitUntil([this] { return openingMade_; });
-  SeatsView::plateLit = {};
+  PlateLight::plateLit = {};
   eng::Redraw_Request();
   if (passCount >= 3) {
     EndAuction();
@@ -222,7 +222,7 @@ eng::Seq BidManager::SetTenderOrder(float t) {
     }
     // The last raiser is not asked to outbid itself.
     if (tender == s) co_return;
-    SeatsView::LightOnly(s);
+    PlateLight::LightOnly(s);
     PoseArrow(s);
     if (s == 1) {
       CountHumanTotals();
@@ -320,7 +320,7 @@ void BidManager::EndAuction() {
     for (size_t i = 0; i < 4; ++i) trumpTotalTxt1[i] = std::to_string(hm->CountIt(1, kOrder[i]));
     trumpTotalTxt = trumpTotalTxt1;
   }
-  SeatsView::LightOnly(g.order);
+  PlateLight::LightOnly(g.order);
   if (g.order >= 1 && g.order <= 4) bidCountTxt[size_t(g.order - 1)] = std::to_string(tenderCount);
   if (tenderPlayer == 1) {
     if (TrumpPanel1::trumpPanel1) TrumpPanel1::trumpPanel1->OpenIt();

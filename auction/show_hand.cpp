@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
 #include "engine/card_art.h"
-#include "match/finish_the_game.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 
 namespace fs {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "match/gold_manager.h"
 #include "match/rules/match_rules.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
 
 namespace fs {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/math.h"
 #include "engine/scene.h"
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 

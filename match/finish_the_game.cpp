@@ -1,4 +1,4 @@
-#include "match/finish_the_game.h"
+#include "shell/shared/finish_the_game.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,12 +7,12 @@
 #include "common/log.h"
 #include "engine/card_art.h"
 #include "match/gold_manager.h"
-#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
 
 namespace fs {
 namespace {

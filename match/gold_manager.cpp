@@ -4,9 +4,9 @@
 
 #include "common/log.h"
 #include "engine/video.h"
-#include "shell/game_context.h"
-#include "shell/notification_panel.h"
-#include "shell/ui.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 namespace {

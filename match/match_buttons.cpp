@@ -2,11 +2,11 @@
 
 #include "common/log.h"
 #include "engine/kv_store.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/notification_panel.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/start_the_game.h"
 #include "table/card_manager.h"
 
 namespace fs {

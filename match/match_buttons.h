@@ -6,7 +6,7 @@
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 

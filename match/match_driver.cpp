@@ -3,9 +3,9 @@
 #include <string>
 
 #include "match/bet_panel.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/play_manager.h"
 
 namespace fs {
 

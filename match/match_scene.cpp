@@ -1,13 +1,13 @@
 #include "match/match_scene.h"
 
 #include "match/bet_panel.h"
-#include "match/finish_the_game.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
-#include "match/start_the_game.h"
-#include "shell/notification_panel.h"
-#include "shell/shell_components.h"
-#include "shell/ui.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 namespace {

@@ -1,12 +1,12 @@
-#include "match/play_manager.h"
+#include "shell/shared/play_manager.h"
 
-#include "auction/bid_manager.h"
 #include "common/game_observer.h"
 #include "common/log.h"
 #include "engine/kv_store.h"
 #include "match/rules/scoring.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/start_the_game.h"
 
 namespace fs {
 namespace {

@@ -1,20 +1,20 @@
-#include "match/start_the_game.h"
+#include "shell/shared/start_the_game.h"
 
 #include "auction/auction_scene.h"
-#include "auction/bid_manager.h"
 #include "common/game_observer.h"
 #include "common/log.h"
 #include "match/bet_panel.h"
-#include "match/finish_the_game.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
-#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
-#include "shell/game_context.h"
-#include "shell/notification_panel.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -171,7 +171,7 @@ void StartTheGame::WritePlayerPrefsNames() {
 
 void StartTheGame::WritePlayerPrefsPuan(int p) {
   if (p == 0) {
-    SeatsView::LightOnly(1);
+    PlateLight::LightOnly(1);
     pPuanNegative = {};
     pPuanTxt = {"0", "0", "0", "0"};
     eng::Redraw_Request();
@@ -184,7 +184,7 @@ void StartTheGame::WritePlayerPrefsPuan(int p) {
     pPuanTxt[size_t(seat - 1)] = std::to_string(total);
   }
   // The first bidder's plate: the seat after the dealer.
-  SeatsView::LightOnly(distributor >= 1 && distributor <= 4 ? distributor % 4 + 1 : 0);
+  PlateLight::LightOnly(distributor >= 1 && distributor <= 4 ? distributor % 4 + 1 : 0);
 }
 
 void StartTheGame::ClearPs() {

@@ -1,8 +1,8 @@
 #include "table/card_deal.h"
 
 #include "common/game_observer.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/start_the_game.h"
 #include "table/card_manager.h"
 #include "table/player1.h"
 

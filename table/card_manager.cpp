@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "auction/bid_manager.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
-#include "shell/shell_components.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
 #include "table/collect_the_papers.h"
 
 namespace fs {

@@ -1,14 +1,14 @@
 #include "table/collect_the_papers.h"
 
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/rules/trick.h"
 
 namespace fs {
@@ -30,7 +30,7 @@ eng::Seq CollectThePapers::CollectIt(float t) {
   winner = won.player;
   pm->playOrderList.clear();
   z = 0;
-  SeatsView::LightOnly(0);
+  PlateLight::LightOnly(0);
 
   CardManager& cm = *CardManager::cardManager;
   go = {};
@@ -108,7 +108,7 @@ eng::Seq CollectThePapers::CollectIt2() {
     Finish();
     co_return;
   }
-  SeatsView::LightOnly(winner);
+  PlateLight::LightOnly(winner);
   if (StartTheGame::startTheGame) StartTheGame::startTheGame->order = winner;
 }
 

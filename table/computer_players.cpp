@@ -1,12 +1,12 @@
 #include "table/computer_players.h"
 
 #include "auction/rules/card_choice.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/table_views.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 
@@ -65,8 +65,8 @@ eng::Seq ComputerSeat::enumerator1() {
   } else if (game) {
     int next = def_.seat == 4 ? 1 : def_.seat + 1;
     game->order = next;
-    SeatsView::plateLit[size_t(def_.seat - 1)] = false;
-    SeatsView::plateLit[size_t(next - 1)] = true;
+    PlateLight::plateLit[size_t(def_.seat - 1)] = false;
+    PlateLight::plateLit[size_t(next - 1)] = true;
     eng::Redraw_Request();
   }
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
 #include "engine/card_art.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 #include "table/player1.h"
@@ -278,8 +278,8 @@ eng::Seq DragAndDrop::ThrowPaper3(float t) {
       Game_Sequences().Start(cp->CollectIt(0.4f), object(), DealGroup());
   } else {
     if (game) game->order = 2;
-    SeatsView::plateLit[0] = false;
-    SeatsView::plateLit[1] = true;
+    PlateLight::plateLit[0] = false;
+    PlateLight::plateLit[1] = true;
     eng::Redraw_Request();
   }
   b = false;

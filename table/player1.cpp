@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "auction/bid_manager.h"
 #include "common/game_observer.h"
-#include "auction/trump_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/rules/hand_sort.h"
 
 namespace fs {

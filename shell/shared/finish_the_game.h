@@ -17,7 +17,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 

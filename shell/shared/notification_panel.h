@@ -12,7 +12,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 

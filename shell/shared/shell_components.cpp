@@ -1,11 +1,11 @@
-#include "shell/shell_components.h"
+#include "shell/shared/shell_components.h"
 
 #include <ctime>
 
 #include "engine/app.h"
-#include "shell/game_context.h"
-#include "shell/set_player_prefs.h"
-#include "shell/ui.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/set_player_prefs.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 

@@ -1,8 +1,8 @@
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 #include "engine/trap.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
 
 namespace fs::ui {
 

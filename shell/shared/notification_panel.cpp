@@ -1,11 +1,11 @@
-#include "shell/notification_panel.h"
+#include "shell/shared/notification_panel.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/trap.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
 
 namespace fs {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/game_context.h"
+#include "shell/shared/game_context.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "shell/set_player_prefs.h"
+#include "shell/shared/set_player_prefs.h"
 
 #include <array>
 
