@@ -73,7 +73,6 @@ void AuctionPanel::Update() {
 // The bid panel
 
 BidPanel::BidPanel() : AuctionPanel("bidPnl", Rect{420, 116, 440, 318}, kBidPanelLayer) {
-  bidPanel = this;
   shade = false;
   const float w = rect.w;
   bidPnlTitle = &AddTitle(*this, w);
@@ -129,7 +128,7 @@ void BidPanel::OpenIt() {
   bidPnlTitle->text = Tr("İHALE", "TENDER");
   bidPnlTitle1->text = Tr("Koz göre açılan sayılar", "Numbers opened by trump");
   okBtn->text = Tr("ARTTIR", "INCREASE");
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   tm.SetTender(tm.GetTender() + kBidStep);
   Refresh();
   OpenFor(0.2f);
@@ -156,30 +155,29 @@ void BidPanel::Update() {
 }
 
 void BidPlusButtonClcik::ClickIt() {
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   tm.SetTender(BidPanel_Plus(tm.tender));
-  if (BidPanel::bidPanel) BidPanel::bidPanel->Refresh();
+  if (auto* panel = BidPanel::bidPanel) panel->Refresh();
 }
 
 void BidLessButtonClcik::ClickIt() {
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   tm.SetTender(BidPanel_Minus(tm.tender, tm.finalOffer));
-  if (BidPanel::bidPanel) BidPanel::bidPanel->Refresh();
+  if (auto* panel = BidPanel::bidPanel) panel->Refresh();
 }
 
 void BidOkButtonClick::ClickIt() {
-  if (BidManager::bidManager) BidManager::bidManager->HumanBid();
+  if (auto* bm = BidManager::bidManager) bm->HumanBid();
 }
 
 void BidPasButtonClick::ClickIt() {
-  if (BidManager::bidManager) BidManager::bidManager->HumanPass();
+  if (auto* bm = BidManager::bidManager) bm->HumanPass();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The trump panel: a computer declarer's trump
 
 TrumpPanel::TrumpPanel() : AuctionPanel("trumpPnl", Rect{490, 196, 300, 232}, kTrumpPanelLayer) {
-  trumpPanel = this;
   shade = false;  // the declarations panel behind it darkens the table already
   trumpPnlTitle = &AddTitle(*this, rect.w);
   ui::Image** icons[4] = {&clubsIcon, &spadesIcon, &diamondsIcon, &heartsIcon};
@@ -212,7 +210,7 @@ void TrumpPanel::OpenIt() {
 void TrumpPanel::CloseIt() { CloseFor(0.2f); }
 
 void TrumpPanelOkButtonClick::ClickIt() {
-  if (TrumpPanel::trumpPanel) TrumpPanel::trumpPanel->CloseIt();
+  if (auto* panel = TrumpPanel::trumpPanel) panel->CloseIt();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,7 +227,6 @@ const char* TrumpPanel1::ButtonName(int trumpCode) {
 }
 
 TrumpPanel1::TrumpPanel1() : AuctionPanel("trumpPnl1", Rect{440, 150, 400, 200}, kTrumpSelectLayer) {
-  trumpPanel1 = this;
   shade = false;
   trumpPnl1Title = &AddTitle(*this, rect.w);
   for (int code = 1; code <= 4; ++code) {
@@ -254,7 +251,7 @@ void TrumpSelectButtonClick::ClickIt(int p) {
   if (!panel) return;
   bool ofThisDeal = panel->OfRunningDeal();
   panel->CloseIt();
-  if (ofThisDeal && TrumpManager::trumpManager) TrumpManager::trumpManager->SetTrump(p);
+  if (auto* tm = TrumpManager::trumpManager; tm && ofThisDeal) tm->SetTrump(p);
 }
 
 }  // namespace fs

@@ -38,7 +38,7 @@ constexpr ArrowPose kPuffPlaces[4] = {
 
 constexpr const char* kPassText = "PAS";
 
-StartTheGame& Game() { return *StartTheGame::startTheGame; }
+StartTheGame& Game() { return Required(StartTheGame::startTheGame); }
 
 }  // namespace
 
@@ -165,7 +165,7 @@ void BidManager::PlayPass(int seat) {
   w.SetLocalRotation(dustPas, place.euler);
   dustPasPs.position = w.Position(dustPas);
   dustPasPs.Play();
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayBrush();
+  if (auto* audio = AudioControl::audioControl) audio->PlayBrush();
   eng::Redraw_Request();
 }
 
@@ -227,7 +227,7 @@ eng::Seq BidManager::SetTenderOrder(float t) {
     if (s == 1) {
       CountHumanTotals();
       humanDeciding_ = true;
-      if (BidPanel::bidPanel) BidPanel::bidPanel->OpenIt();
+      if (auto* panel = BidPanel::bidPanel) panel->OpenIt();
     } else {
       StartStep(SetTender(1.0f, s));
     }
@@ -237,8 +237,8 @@ eng::Seq BidManager::SetTenderOrder(float t) {
 
 eng::Seq BidManager::SetTender(float t, int p) {
   co_await eng::Wait(t);
-  HowManyNumbers& hm = *HowManyNumbers::howManyNumbers;
-  TenderManager& tm = *TenderManager::tenderManager;
+  HowManyNumbers& hm = Required(HowManyNumbers::howManyNumbers);
+  TenderManager& tm = Required(TenderManager::tenderManager);
   StartTheGame& g = Game();
   std::optional<int> bid = Computer_Raise(hm.TakesCnt(p), tm.finalOffer, Game_Rng());
   if (bid) {
@@ -284,7 +284,7 @@ bool BidManager::TakeHumanDecision() {
 void BidManager::HumanBid() {
   if (!TakeHumanDecision()) return;
   BidPanel* panel = BidPanel::bidPanel;
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   Game().order = 1;
   tender = 1;
   tenderPlayer = 1;
@@ -323,10 +323,10 @@ void BidManager::EndAuction() {
   PlateLight::LightOnly(g.order);
   if (g.order >= 1 && g.order <= 4) bidCountTxt[size_t(g.order - 1)] = std::to_string(tenderCount);
   if (tenderPlayer == 1) {
-    if (TrumpPanel1::trumpPanel1) TrumpPanel1::trumpPanel1->OpenIt();
-  } else if (hm && TrumpManager::trumpManager) {
-    TrumpManager::trumpManager->SetTrump(hm->TrumpCode(tenderPlayer));
-    if (TrumpPanel::trumpPanel) TrumpPanel::trumpPanel->OpenIt();
+    if (auto* panel = TrumpPanel1::trumpPanel1) panel->OpenIt();
+  } else if (auto* tm = TrumpManager::trumpManager; tm && hm) {
+    tm->SetTrump(hm->TrumpCode(tenderPlayer));
+    if (auto* panel = TrumpPanel::trumpPanel) panel->OpenIt();
   }
   HideArrow();
   eng::Redraw_Request();

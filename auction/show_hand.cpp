@@ -243,15 +243,13 @@ void ShowHandManager::ShowIt(int plyr) {
 // ---------------------------------------------------------------------------------------------
 // The panel and its buttons
 
-ShowHandPanel::ShowHandPanel() : AuctionPanel("showHandPnl", Rect{230, 112, 820, 362}, kShowHandLayer) {
-  showHandPanel = this;
-}
+ShowHandPanel::ShowHandPanel() : AuctionPanel("showHandPnl", Rect{230, 112, 820, 362}, kShowHandLayer) {}
 
 void ShowHandPanel::OpenIt() { OpenFor(0.3f); }
 void ShowHandPanel::CloseIt() { CloseFor(0.1f); }
 
 void ShowHandNextButton::ClickIt() {
-  ShowHandManager& m = *ShowHandManager::showHandManager;
+  ShowHandManager& m = Required(ShowHandManager::showHandManager);
   m.ResetIt1();
   if (m.showPlyr <= 3) {
     ++m.showPlyr;
@@ -262,7 +260,7 @@ void ShowHandNextButton::ClickIt() {
 }
 
 void ShowHandPreviousButton::ClickIt() {
-  ShowHandManager& m = *ShowHandManager::showHandManager;
+  ShowHandManager& m = Required(ShowHandManager::showHandManager);
   m.ResetIt1();
   if (m.showPlyr > 1) {
     --m.showPlyr;

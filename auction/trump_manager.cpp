@@ -63,7 +63,7 @@ void TrumpManager::SetTrump(int p) {
   if (sh) {
     if (sh->previousBtn) sh->previousBtn->visible = false;
     sh->showPlyr = 1;
-    if (ShowHandPanel::showHandPanel) ShowHandPanel::showHandPanel->OpenIt();
+    if (auto* showHand = ShowHandPanel::showHandPanel) showHand->OpenIt();
     sh->ShowIt(1);
   }
   eng::Redraw_Request();

@@ -140,7 +140,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
 }
 
 void FinishTheGame::WriteResult() {
-  PlayManager& pm = *PlayManager::playManager;
+  PlayManager& pm = Required(PlayManager::playManager);
   if (pm.winning.size() != 4) pm.winningPlayer();
   std::array<int, 4> totals{};
   for (const Winning& w : pm.winning) totals[size_t(std::clamp(w.seat, 1, 4) - 1)] = w.puan;
@@ -194,7 +194,7 @@ void FinishTheGame::StartIt() {
 }
 
 void FinishTheGame::FinishIt() {
-  PlayManager& pm = *PlayManager::playManager;
+  PlayManager& pm = Required(PlayManager::playManager);
   StartTheGame* game = StartTheGame::startTheGame;
   std::array<int, 4> totals = PlayManager::StoredTotals();
   int stake = Prefs_GetInt("betAmount");
@@ -216,7 +216,7 @@ void FinishTheGame::FinishIt() {
   });
   if (stored && settled.outcome == MatchOutcome::Won) {
     awardWon = settled.goldPaid;
-    if (WinPanel::winPanel) WinPanel::winPanel->OpenIt(awardWon);
+    if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);
     if (player0NameTxt) player0NameTxt->text = Prefs_GetString("Name");
     avatar0Index = Avatar_Shown(1, Prefs_GetInt("player1Avatar"));
@@ -224,7 +224,7 @@ void FinishTheGame::FinishIt() {
     Game_Sequences().Start(PlayFireworks(0.3f), object(), group);
     confettiPs.Play();
     Game_Sequences().Start(StopEffects(15.0f), object(), group);
-    if (AudioControl::audioControl) AudioControl::audioControl->PlayApplause();
+    if (auto* audio = AudioControl::audioControl) audio->PlayApplause();
   }
   if (game) game->gameState = false;
   if (continueBtn) continueBtn->visible = false;
@@ -293,7 +293,6 @@ eng::ParticleDef ConfettiCannon() {
 }  // namespace
 
 WinPanel::WinPanel() {
-  winPanel = this;
   for (int i = 0; i < 7; ++i) {
     confettiPs.emplace_back(ConfettiCannon(), uint64_t(700 + i));
     confettiPs.back().worldSpace = false;
@@ -326,7 +325,7 @@ void WinPanel::OpenIt(int p) {
 void WinPanel::GoldCountCounter(int p, bool b) {
   if (b) {
     for (eng::ParticleSystem& ps : confettiPs) ps.Play();
-    if (AudioControl::audioControl) AudioControl::audioControl->PlayConfetti();
+    if (auto* audio = AudioControl::audioControl) audio->PlayConfetti();
   }
   eng::Tweens& tw = Game_Tweens();
   tw.SetEase(tw.Value([this] { return GetCnt(); }, [this](float v) { SetCnt(v); }, float(p), 2.0f), eng::Ease::OutQuad);

@@ -63,8 +63,8 @@ void ReturnTheGold::Start() {
     refund.SetInt("goldCount", gold + stake).SetInt("returnTheGold", 0);
     if (!Prefs().Apply(refund)) return;
     refunded = stake;
-    if (GoldManager::goldManager) GoldManager::goldManager->SetCnt(float(gold + stake));
-    if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ShowCode(kMsgStakeReturned, stake);
+    if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold + stake));
+    if (auto* note = NotificationPanel::notificationPanel) note->ShowCode(kMsgStakeReturned, stake);
   } catch (...) {
   }
 }

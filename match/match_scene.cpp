@@ -45,7 +45,7 @@ void MatchScene_Add(eng::World& w) {
   // The result panel: the table of the match, and its continue and new-game buttons.
   PanelObject result = AddPanel(w, "finishPnl", kLayerFinishPanel, true);
   w.AddComponent<FinishPanel>(result.object).finishPnl = &result.panel;
-  FinishTheGame& finish = *FinishTheGame::finishTheGame;
+  FinishTheGame& finish = Required(FinishTheGame::finishTheGame);
   finish.Build(result.panel);
   auto& next = w.AddComponent<ContinueButtonClick>(result.object);
   finish.continueBtn->onClick = [&next] { next.ClickIt(); };

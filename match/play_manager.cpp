@@ -17,7 +17,7 @@ const char* kAvatarKeys[4] = {"player1Avatar", "player2Avatar", "player3Avatar",
 }  // namespace
 
 void PlayManager::RemainingNumber(int winner) {
-  BidManager& bm = *BidManager::bidManager;
+  BidManager& bm = Required(BidManager::bidManager);
   DealRecord record;
   for (int seat = 1; seat <= 4; ++seat) {
     record.taken[size_t(seat - 1)] = bm.Taken(seat);
@@ -38,7 +38,7 @@ void PlayManager::RemainingNumber(int winner) {
   }
   batch.SetInt("whichPartGame", k + 1);
   if (!Prefs().Apply(batch)) Log_Error("MATCH", "the deal's scores could not be stored");
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->WritePlayerPrefsPuan(1);
+  if (auto* game = StartTheGame::startTheGame) game->WritePlayerPrefsPuan(1);
   if (GameObserver* o = Game_Observer()) o->OnScore(score.slot, StoredTotals());
   eng::Redraw_Request();
 }

@@ -52,15 +52,15 @@ void StartTheGame::OpenStartPnl() {
   AbandonDealSteps();
   AuctionScene_Abandon();
   ClearPs();
-  if (CollectThePapers::collectThePapers) CollectThePapers::collectThePapers->ResetCount();
+  if (auto* cp = CollectThePapers::collectThePapers) cp->ResetCount();
   WritePlayerPrefsPuan(0);
-  if (GoldManager::goldManager) GoldManager::goldManager->GoldCountCounter();
-  if (BetPanel::betPanel) BetPanel::betPanel->OpenIt();
+  if (auto* gm = GoldManager::goldManager) gm->GoldCountCounter();
+  if (auto* bet = BetPanel::betPanel) bet->OpenIt();
 }
 
 void StartTheGame::StartANewGame() {
-  if (BetPanel::betPanel && !BetPanel::betPanel->GetBetChoose()) {
-    if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ErrorMessage(kMsgNoStake, "");
+  if (auto* bet = BetPanel::betPanel; bet && !bet->GetBetChoose()) {
+    if (auto* note = NotificationPanel::notificationPanel) note->ErrorMessage(kMsgNoStake, "");
     return;
   }
   int gold = Prefs_GetInt("goldCount");
@@ -69,7 +69,7 @@ void StartTheGame::StartANewGame() {
     case StartCheck::TopUp:
       // A broke player gets a fresh purse instead of a match; the counter keeps its value.
       Prefs_SetInt("goldCount", kTopUpGold);
-      if (GoldManager::goldManager) GoldManager::goldManager->SetLabels(std::to_string(kTopUpGold));
+      if (auto* gm = GoldManager::goldManager) gm->SetLabels(std::to_string(kTopUpGold));
       return;
     case StartCheck::Refuse: return;
     case StartCheck::Start: break;
@@ -88,16 +88,16 @@ void StartTheGame::StartANewGame() {
   }
   AbandonDealSteps();
   Game_Tweens().Reinit();
-  if (AudioControl::audioControl) AudioControl::audioControl->StopApplause();
-  if (GoldManager::goldManager) GoldManager::goldManager->SetCnt(float(gold - stake));
-  if (BetPanel::betPanel) BetPanel::betPanel->CloseIt();
+  if (auto* audio = AudioControl::audioControl) audio->StopApplause();
+  if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold - stake));
+  if (auto* bet = BetPanel::betPanel) bet->CloseIt();
   SetAvatar();
-  if (FinishTheGame::finishTheGame) {
-    FinishTheGame::finishTheGame->StartIt();
-    FinishTheGame::finishTheGame->ResetScores();
+  if (auto* finish = FinishTheGame::finishTheGame) {
+    finish->StartIt();
+    finish->ResetScores();
   }
-  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
+  if (auto* result = FinishPanel::finishPanel) result->CloseIt();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
   SetPanel::openPnl = false;
   DealStart start = Dealer_NewMatch();
   distributor = start.distributor;
@@ -115,8 +115,8 @@ void StartTheGame::StartANewGame() {
 void StartTheGame::StartContinueGame() {
   AbandonDealSteps();
   Game_Tweens().KillAll();
-  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
+  if (auto* result = FinishPanel::finishPanel) result->CloseIt();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
   SetPanel::openPnl = false;
   ClearPs();
   ApplyRotation();
@@ -146,10 +146,10 @@ void StartTheGame::ApplyRotation() {
 void StartTheGame::DealAndStartAuction() {
   gameState = false;
   ++dealsStarted_;
-  CardManagerReset::cardManagerReset->ResetIt();
-  CardManagerStart::cardManagerStart->StartIt();
-  if (DragAndDrop::dragAndDrop) DragAndDrop::dragAndDrop->b = false;
-  if (BidManager::bidManager) Game_Sequences().Start(BidManager::bidManager->SetTender(), object(), dealGroup_);
+  Required(CardManagerReset::cardManagerReset).ResetIt();
+  Required(CardManagerStart::cardManagerStart).StartIt();
+  if (auto* dd = DragAndDrop::dragAndDrop) dd->b = false;
+  if (auto* bm = BidManager::bidManager) Game_Sequences().Start(bm->SetTender(), object(), dealGroup_);
   eng::Redraw_Request();
 }
 
@@ -177,7 +177,7 @@ void StartTheGame::WritePlayerPrefsPuan(int p) {
     eng::Redraw_Request();
     return;
   }
-  if (PlayManager::playManager) PlayManager::playManager->winningPlayer();
+  if (auto* pm = PlayManager::playManager) pm->winningPlayer();
   for (int seat = 1; seat <= 4; ++seat) {
     int total = Prefs_GetInt(Score_TotalKey(seat));
     pPuanNegative[size_t(seat - 1)] = total < 0;
@@ -194,7 +194,7 @@ void StartTheGame::ClearPs() {
       ps->Clear();
     }
   }
-  if (AudioControl::audioControl) AudioControl::audioControl->StopApplause();
+  if (auto* audio = AudioControl::audioControl) audio->StopApplause();
   eng::Redraw_Request();
 }
 

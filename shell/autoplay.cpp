@@ -192,7 +192,7 @@ class Checker : public fs::GameObserver {
 
 // Every card is in exactly one list, or is the human's card on its way to the table.
 std::string CheckCards(int deal) {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
+  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
   static std::vector<uint8_t> seen;
   seen.assign(4096, 0);
   size_t count = 0;
@@ -214,21 +214,21 @@ std::string CheckCards(int deal) {
   add(cm.player3Lst, "hand 3");
   add(cm.player4Lst, "hand 4");
   add(cm.TableCardLst, "table");
-  add(fs::CollectThePapers::collectThePapers->collectLst, "collected");
+  add(fs::Required(fs::CollectThePapers::collectThePapers).collectLst, "collected");
   if (!problem.empty()) return problem;
-  fs::eng::ObjectId flying = fs::DragAndDrop::dragAndDrop ? fs::DragAndDrop::dragAndDrop->CardInFlight()
-                                                          : fs::eng::ObjectId{};
+  fs::eng::ObjectId flying;
+  if (auto* dd = fs::DragAndDrop::dragAndDrop) flying = dd->CardInFlight();
   if (!flying.IsNull() && (flying.index >= seen.size() || !seen[flying.index])) ++count;
   // At the start panel between matches no deal is on: the last deal's piles are in no list.
-  bool betweenMatches = fs::BetPanel::betPanel && fs::BetPanel::betPanel->betPnl &&
-                        fs::BetPanel::betPanel->betPnl->IsShown();
+  const fs::BetPanel* bet = fs::BetPanel::betPanel;
+  bool betweenMatches = bet && bet->betPnl && bet->betPnl->IsShown();
   if (deal > 0 && count != 80 && !betweenMatches)
     return "only " + std::to_string(count) + " of the 80 cards are in the table's lists";
   return {};
 }
 
 std::vector<fs::Card> HumanHand() {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
+  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
   std::vector<fs::Card> hand;
   for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
     for (fs::eng::ObjectId o : *row) hand.push_back(cm.CardOf(o));
@@ -236,7 +236,7 @@ std::vector<fs::Card> HumanHand() {
 }
 
 fs::eng::ObjectId HumanCardAt(size_t index) {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
+  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
   for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst}) {
     if (index < row->size()) return (*row)[index];
     index -= row->size();
@@ -315,10 +315,10 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
     if (app.clock().time > kMaxGameSeconds) {
       fs::Game_SetObserver(nullptr);
-      fs::StartTheGame& g = *fs::StartTheGame::startTheGame;
+      fs::StartTheGame& g = fs::Required(fs::StartTheGame::startTheGame);
       std::string state = " (trick play " + std::string(g.gameState ? "on" : "off") + ", seat to act " +
                           std::to_string(g.order) + ", seat to bid " + std::to_string(g.tenderOrder) + ", " +
-                          std::to_string(fs::CardManager::cardManager->TableCardLst.size()) + " cards on the table, " +
+                          std::to_string(fs::Required(fs::CardManager::cardManager).TableCardLst.size()) + " cards on the table, " +
                           "panel open " + (fs::SetPanel::openPnl ? "yes" : "no") + ")";
       return {false, "seed " + std::to_string(seed) + ", deal " + std::to_string(checker.deal) +
                          ": the game stopped moving" + state, checker.dealsEnded, 0};
@@ -375,8 +375,8 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (fs::AuctionDriver_Act(app, driverRng)) continue;
     }
 
-    fs::StartTheGame& game = *fs::StartTheGame::startTheGame;
-    fs::CardManager& cm = *fs::CardManager::cardManager;
+    fs::StartTheGame& game = fs::Required(fs::StartTheGame::startTheGame);
+    fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
     if (!firstTrickShot && checker.deal == 1 && cm.TableCardLst.size() == 4 && app.tweens().ActiveCount() == 0) {
       shot("first-trick.png");
       firstTrickShot = true;
@@ -414,11 +414,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       }
       continue;
     }
-    if (app.tweens().ActiveCount() > 0 || (fs::DragAndDrop::dragAndDrop && fs::DragAndDrop::dragAndDrop->b)) continue;
+    const fs::DragAndDrop* dd = fs::DragAndDrop::dragAndDrop;
+    if (app.tweens().ActiveCount() > 0 || (dd && dd->b)) continue;
     std::vector<fs::Card> hand = HumanHand();
     if (hand.empty()) continue;
     std::vector<fs::Card> table = cm.Cards(cm.TableCardLst);
-    int pick = fs::CardChoice_Find(hand, table, fs::TrumpManager::trumpManager->trump);
+    int pick = fs::CardChoice_Find(hand, table, fs::Required(fs::TrumpManager::trumpManager).trump);
     fs::eng::ObjectId card = HumanCardAt(size_t(pick));
     // Press on the card's visible part: its upper left corner, which the next row does not cover.
     fs::eng::Vec3 at = app.world().Position(card);

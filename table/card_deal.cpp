@@ -9,7 +9,7 @@
 namespace fs {
 
 void CardManagerStart::StartIt() {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   Deal_Build(Prefs_GetInt("gameMode"), Game_Rng(), hands_);
   // The rules deal in card ids; the draw pile is empty again once the hands are full.
   cm.CardLst.clear();
@@ -24,11 +24,11 @@ void CardManagerStart::StartIt() {
     int dealer = StartTheGame::startTheGame ? StartTheGame::startTheGame->distributor : 0;
     o->OnDeal(dealer, Prefs_GetInt("gameMode"), cards);
   }
-  if (DistributeCards::distributeCards) DistributeCards::distributeCards->SetIt();
+  if (auto* dist = DistributeCards::distributeCards) dist->SetIt();
 }
 
 void DistributeCards::SetIt() {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   eng::World& w = world();
   eng::ObjectId anchors[3] = {player2Pos, player3Pos, player4Pos};
   for (int i = 0; i < 20; ++i)
@@ -41,7 +41,7 @@ void DistributeCards::SetIt() {
       w.SetLocalRotation(card, {0, 0, 0});
       w.SetLocalScale(card, {0, 0, 0});
     }
-  if (Player1::player1) Player1::player1->order = true;
+  if (auto* p1 = Player1::player1) p1->order = true;
 }
 
 }  // namespace fs

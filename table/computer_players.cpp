@@ -24,7 +24,7 @@ void ComputerSeat::Update() {
 eng::Seq ComputerSeat::enumerator() {
   bl = false;
   co_await eng::Wait(StartPlayer::startPlayer ? StartPlayer::startPlayer->delay : 1.0f);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   CardList& hand = cm.Hand(def_.seat);
   if (!hand.empty()) {
     std::vector<Card> handCards = cm.Cards(hand);
@@ -46,7 +46,7 @@ eng::Seq ComputerSeat::enumerator() {
     CollectThePapers::z -= 0.1f;
     cm.TableCardLst.push_back(go);
     Card c = cm.CardOf(go);
-    if (PlayManager::playManager) PlayManager::playManager->SetPlayOrderList(def_.seat, c.suit, c.value);
+    if (auto* pm = PlayManager::playManager) pm->SetPlayOrderList(def_.seat, c.suit, c.value);
     if (GameObserver* o = Game_Observer()) o->OnPlay(def_.seat, c);
   }
   bl = true;
@@ -57,7 +57,7 @@ eng::Seq ComputerSeat::enumerator() {
 eng::Seq ComputerSeat::enumerator1() {
   co_await eng::WaitUntil([this] { return bl; });
   co_await eng::Wait(0.2f);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   StartTheGame* game = StartTheGame::startTheGame;
   if (cm.TableCardLst.size() == 4) {
     if (CollectThePapers* cp = CollectThePapers::collectThePapers)

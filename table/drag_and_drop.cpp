@@ -38,7 +38,7 @@ uint32_t DealGroup() { return StartTheGame::startTheGame ? StartTheGame::startTh
 Suit Trump() { return TrumpManager::trumpManager ? TrumpManager::trumpManager->trump : Suit::Hearts; }
 
 void PlayCardSound() {
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayPaper();
+  if (auto* audio = AudioControl::audioControl) audio->PlayPaper();
 }
 
 // The human's hand: the three rows, in row order.
@@ -103,7 +103,7 @@ void DragAndDrop::Draw(eng::DrawContext& dc) const {
 // Picking
 
 bool DragAndDrop::InHand(eng::ObjectId card) const {
-  const CardManager& cm = *CardManager::cardManager;
+  const CardManager& cm = Required(CardManager::cardManager);
   for (const CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
     if (std::find(row->begin(), row->end(), card) != row->end()) return true;
   return false;
@@ -208,7 +208,7 @@ void DragAndDrop::SetB(bool a) {
 // The legality test
 
 void DragAndDrop::ThrowPaper(bool dd) {
-  const CardManager& cm = *CardManager::cardManager;
+  const CardManager& cm = Required(CardManager::cardManager);
   std::vector<Card> hand = HandCards(cm);
   std::vector<Card> table = cm.Cards(cm.TableCardLst);
   if (Play_IsLegal(cm.CardOf(touchGo), hand, table, Trump()))
@@ -221,7 +221,7 @@ void DragAndDrop::ThrowPaper(bool dd) {
 // The throw
 
 void DragAndDrop::ThrowPaper1(bool dd) {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   for (CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
     std::erase(*row, touchGo);
   inFlight_ = touchGo;
@@ -234,7 +234,7 @@ void DragAndDrop::ThrowPaper1(bool dd) {
 }
 
 bool DragAndDrop::IsItTheBiggest() const {
-  const CardManager& cm = *CardManager::cardManager;
+  const CardManager& cm = Required(CardManager::cardManager);
   std::vector<Card> goneOrHeld = HandCards(cm);
   if (const CollectThePapers* cp = CollectThePapers::collectThePapers)
     for (eng::ObjectId o : cp->collectLst) goneOrHeld.push_back(cm.CardOf(o));
@@ -258,18 +258,18 @@ void DragAndDrop::PlayDustPs() {
   dustPs.position = world().Position(touchGo);
   dustPs.Play();
   eng::Redraw_Request();
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayKnock();
+  if (auto* audio = AudioControl::audioControl) audio->PlayKnock();
 }
 
 eng::Seq DragAndDrop::ThrowPaper3(float t) {
   co_await eng::Wait(t);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   CollectThePapers::z -= 0.1f;
-  SetPos::setPos->SetIt(cm.player1Lst, false);
+  Required(SetPos::setPos).SetIt(cm.player1Lst, false);
   cm.TableCardLst.push_back(touchGo);
   inFlight_ = {};
   Card c = cm.CardOf(touchGo);
-  if (PlayManager::playManager) PlayManager::playManager->SetPlayOrderList(1, c.suit, c.value);
+  if (auto* pm = PlayManager::playManager) pm->SetPlayOrderList(1, c.suit, c.value);
   if (GameObserver* o = Game_Observer()) o->OnPlay(1, c);
   StartTheGame* game = StartTheGame::startTheGame;
   if (cm.TableCardLst.size() == 4) {

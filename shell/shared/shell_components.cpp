@@ -38,9 +38,9 @@ void SoundControl::SetSound() {
 }
 
 void SoundButtonClick::ClickIt() {
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayButton();
-  if (SoundControl::soundControl) SoundControl::soundControl->SetSound();
-  if (AudioControl::audioControl) AudioControl::audioControl->SetAudio();
+  if (auto* audio = AudioControl::audioControl) audio->PlayButton();
+  if (auto* sound = SoundControl::soundControl) sound->SetSound();
+  if (auto* audio = AudioControl::audioControl) audio->SetAudio();
 }
 
 void SoundControl_AddButton(eng::World& world) {

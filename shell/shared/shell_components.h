@@ -7,6 +7,7 @@
 
 #include "engine/audio.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -16,15 +17,10 @@ std::string_view Tr(std::string_view turkish, std::string_view english);
 class LanguageControl : public eng::Component {
  public:
   static inline LanguageControl* languageControl = nullptr;
+  SelfReference<&languageControl> self_{this};
   // true: Turkish texts; false: English. Chosen once from the system language.
   static inline bool tr = false;
-  explicit LanguageControl(bool turkish) {
-    languageControl = this;
-    tr = turkish;
-  }
-  ~LanguageControl() override {
-    if (languageControl == this) languageControl = nullptr;
-  }
+  explicit LanguageControl(bool turkish) { tr = turkish; }
 
   // The five column titles of the human's score row.
   std::string p1TrumpIconTxt, p1TenderTitle, p1OpenedNumberTitle, p1TakenNumberTitle, p1TakesCountTitle;
@@ -40,10 +36,7 @@ class SetPlayerPrefs : public eng::Component {
 class AudioControl : public eng::Component {
  public:
   static inline AudioControl* audioControl = nullptr;
-  AudioControl() { audioControl = this; }
-  ~AudioControl() override {
-    if (audioControl == this) audioControl = nullptr;
-  }
+  SelfReference<&audioControl> self_{this};
 
   bool audioS = false;  // sound effects on; (stored "sound" == 1) after every SetAudio
   void Start() override { SetAudio(); }
@@ -72,10 +65,7 @@ struct Button;
 class SoundControl : public eng::Component {
  public:
   static inline SoundControl* soundControl = nullptr;
-  SoundControl() { soundControl = this; }
-  ~SoundControl() override {
-    if (soundControl == this) soundControl = nullptr;
-  }
+  SelfReference<&soundControl> self_{this};
 
   ui::Button* soundBtn = nullptr;  // scene data
   void Start() override { ShowState(); }
@@ -95,15 +85,10 @@ void SoundControl_AddButton(eng::World& world);
 class SetPanel : public eng::Component {
  public:
   static inline SetPanel* setPanel = nullptr;
+  SelfReference<&setPanel> self_{this};
   // A modal panel is open: the human's card input ignores touches. One flag, not a count.
   static inline bool openPnl = false;
-  SetPanel() {
-    setPanel = this;
-    openPnl = false;
-  }
-  ~SetPanel() override {
-    if (setPanel == this) setPanel = nullptr;
-  }
+  SetPanel() { openPnl = false; }
 };
 
 }  // namespace fs

@@ -7,7 +7,7 @@
 namespace fs::ui {
 
 void PlayButtonSound() {
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayButton();
+  if (auto* audio = AudioControl::audioControl) audio->PlayButton();
 }
 
 void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
