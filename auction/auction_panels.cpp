@@ -45,12 +45,12 @@ constexpr Suit kTotalsOrder[4] = {Suit::Hearts, Suit::Spades, Suit::Diamonds, Su
 
 void AuctionPanel::OpenFor(float seconds) {
   group_ = RunningDeal();
-  SetPanel::openPnl = true;
+  SetPanel::Open();
   Open(seconds);
 }
 
 void AuctionPanel::CloseFor(float seconds) {
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   closedAt_ = Game_App().clock().time;
   closeSeconds_ = seconds;
   Close(seconds);

@@ -112,7 +112,7 @@ void BetPanel::PlaceHighlight(int k, int row) {
 }
 
 void BetPanel::OpenIt() {
-  SetPanel::openPnl = true;
+  SetPanel::Open();
   for (ui::Box* hl : choseBg) hl->visible = false;
   ShowSubPanel(0);
   SetAllToggles(true);
@@ -139,7 +139,7 @@ void BetPanel::OpenIt() {
 }
 
 void BetPanel::CloseIt() {
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   betPnl->Close(0.2f);
 }
 

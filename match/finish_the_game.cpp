@@ -56,12 +56,12 @@ void TintedBox::Draw(eng::DrawContext& dc, ui::Vec2 o) const {
 // ----- the result panel ---------------------------------------------------------------------
 
 void FinishPanel::OpenIt() {
-  SetPanel::openPnl = true;
+  SetPanel::Open();
   if (finishPnl) finishPnl->Open(0.2f);
 }
 
 void FinishPanel::CloseIt() {
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   if (finishPnl) finishPnl->Close(0.2f);
 }
 
@@ -317,7 +317,7 @@ void WinPanel::Build(ui::Panel& panel) {
 }
 
 void WinPanel::OpenIt(int p) {
-  SetPanel::openPnl = true;
+  SetPanel::Open();
   SetCnt(0);
   if (winPnl) winPnl->Open(0.5f, [this, p] { GoldCountCounter(p, true); });
 }
@@ -338,7 +338,7 @@ void WinPanel::SetCnt(float x) {
 }
 
 void WinPanel::CloseIt() {
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   if (winPnl) winPnl->Close(0.2f);
 }
 

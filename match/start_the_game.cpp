@@ -98,7 +98,7 @@ void StartTheGame::StartANewGame() {
   }
   if (auto* result = FinishPanel::finishPanel) result->CloseIt();
   if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   DealStart start = Dealer_NewMatch();
   distributor = start.distributor;
   tenderOrder = start.tenderOrder;
@@ -117,7 +117,7 @@ void StartTheGame::StartContinueGame() {
   Game_Tweens().KillAll();
   if (auto* result = FinishPanel::finishPanel) result->CloseIt();
   if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   ClearPs();
   ApplyRotation();
   WritePlayerPrefsPuan(1);
@@ -128,7 +128,7 @@ void StartTheGame::StartContinueGame() {
 void StartTheGame::ReDistributionAgain() {
   AbandonDealSteps();
   Game_Tweens().KillAll();
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   AuctionScene_Abandon();
   ApplyRotation();
   WritePlayerPrefsPuan(1);

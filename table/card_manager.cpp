@@ -76,7 +76,7 @@ std::vector<Card> CardManager::Cards(const CardList& list) const {
 void CardManagerReset::ResetIt() {
   CardManager& cm = Required(CardManager::cardManager);
   if (auto* tender = TenderManager::tenderManager) tender->ReSetTender();
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   for (CardList* l : {&cm.CardLst, &cm.player1Lst, &cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst,
                       &cm.player2Lst, &cm.player3Lst, &cm.player4Lst, &cm.TableCardLst})
     l->clear();

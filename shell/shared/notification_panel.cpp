@@ -62,12 +62,12 @@ void LoadingPanel::Build(ui::Panel& panel) {
 }
 
 void LoadingPanel::OpenIt() {
-  SetPanel::openPnl = true;
+  SetPanel::Open();
   if (loadingPnl) loadingPnl->Open(0.2f);
 }
 
 void LoadingPanel::CloseIt() {
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   if (loadingPnl) loadingPnl->Close(0.2f);
 }
 

@@ -86,9 +86,17 @@ class SetPanel : public eng::Component {
  public:
   static inline SetPanel* setPanel = nullptr;
   SelfReference<&setPanel> self_{this};
-  // A modal panel is open: the human's card input ignores touches. One flag, not a count.
+  // A modal panel is open: the human's card input ignores touches. Written through Open and
+  // Close only.
   static inline bool openPnl = false;
-  SetPanel() { openPnl = false; }
+  SetPanel() { Close(); }
+
+  // Every modal panel's opening sets the flag. One flag, not a count: a second panel opened over
+  // a first sets it again.
+  static void Open() { openPnl = true; }
+  // Every panel's closing clears it, even while another panel is still shown; so do the per-deal
+  // reset and the new match, the next deal and the redeal.
+  static void Close() { openPnl = false; }
 };
 
 }  // namespace fs

@@ -439,7 +439,7 @@ TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoes
       ASSERT_TRUE(t->game().gameState);
       ASSERT_NE(t->game().order, 1);
     }
-    if (k.situation == Situation::PanelOpen) SetPanel::openPnl = true;
+    if (k.situation == Situation::PanelOpen) SetPanel::Open();
     eng::ObjectId target =
         k.situation == Situation::TrickCard ? t->cm().TableCardLst.front() : t->HandObjects().front();
     eng::Vec2 p = t->PointOn(target);
@@ -455,7 +455,7 @@ TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoes
     EXPECT_EQ(t->w().Position(target), from);
     EXPECT_FALSE(t->input().b);
     EXPECT_FALSE(t->input().dragging);
-    SetPanel::openPnl = false;
+    SetPanel::Close();
     if (k.situation == Situation::NotTheTurn) {
       ASSERT_TRUE(t->ToHumansTurn());
     }
