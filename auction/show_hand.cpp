@@ -8,6 +8,7 @@
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -84,14 +85,12 @@ std::vector<Card> RowCards(Category c) {
 }
 
 std::string StoredName(int seat) {
-  static const char* keys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
-  return Prefs_GetString(keys[seat - 1]);
+  return Prefs_GetString(keys::Name(seat));
 }
 
 // The seat's avatar, the same face its plate on the table shows.
 int StoredAvatar(int seat) {
-  static const char* keys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
-  return Avatar_Shown(seat, Prefs_GetInt(keys[seat - 1]));
+  return Avatar_Shown(seat, Prefs_GetInt(keys::Avatar(seat)));
 }
 
 }  // namespace

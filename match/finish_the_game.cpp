@@ -11,6 +11,7 @@
 #include "match/rules/scoring.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 
@@ -148,8 +149,8 @@ void FinishTheGame::WriteResult() {
   std::sort(lstPuan.begin(), lstPuan.end(), std::greater<int>());
   // Colours by rank, found by seat: tied totals share the colour of the first equal entry.
   std::array<int, 4> ranks = Result_Ranks(totals);
-  int played = Prefs_GetInt("whichPartGame");
-  int deals = Prefs_GetInt("numberOfStarts");
+  int played = Prefs_GetInt(keys::kWhichPartGame);
+  int deals = Prefs_GetInt(keys::kNumberOfStarts);
   for (size_t k = 0; k < 4; ++k) {
     const Winning& w = pm.winning[k];
     int seat = std::clamp(w.seat, 1, 4);
@@ -197,16 +198,16 @@ void FinishTheGame::FinishIt() {
   PlayManager& pm = Required(PlayManager::playManager);
   StartTheGame* game = StartTheGame::startTheGame;
   std::array<int, 4> totals = PlayManager::StoredTotals();
-  int stake = Prefs_GetInt("betAmount");
+  int stake = Prefs_GetInt(keys::kBetAmount);
   // The human is seat 1, whatever the seats are called.
   Settlement settled = Match_Settle(totals, stake);
-  int gold = Prefs_GetInt("goldCount");
+  int gold = Prefs_GetInt(keys::kGoldCount);
   // The award, the cleared refund record and the match count are one write: a kill in between
   // neither pays twice nor refunds a stake that was settled.
   eng::KvStore::Batch batch;
-  batch.SetInt("returnTheGold", 0)
-      .SetInt("goldCount", gold + settled.goldPaid)
-      .SetInt("gameCount", Prefs_GetInt("gameCount") + 1);
+  batch.SetInt(keys::kReturnTheGold, 0)
+      .SetInt(keys::kGoldCount, gold + settled.goldPaid)
+      .SetInt(keys::kGameCount, Prefs_GetInt(keys::kGameCount) + 1);
   bool stored = Prefs().Apply(batch);
   if (!stored) Log_Error("MATCH", "the match's settlement could not be stored");
 
@@ -218,8 +219,8 @@ void FinishTheGame::FinishIt() {
     awardWon = settled.goldPaid;
     if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);
-    if (player0NameTxt) player0NameTxt->text = Prefs_GetString("Name");
-    avatar0Index = Avatar_Shown(1, Prefs_GetInt("player1Avatar"));
+    if (player0NameTxt) player0NameTxt->text = Prefs_GetString(keys::Name(1));
+    avatar0Index = Avatar_Shown(1, Prefs_GetInt(keys::Avatar(1)));
     uint32_t group = game ? game->DealGroup() : 0;
     Game_Sequences().Start(PlayFireworks(0.3f), object(), group);
     confettiPs.Play();
@@ -233,7 +234,7 @@ void FinishTheGame::FinishIt() {
   eng::Redraw_Request();
   if (GameObserver* o = Game_Observer())
     o->OnMatchEnd(game ? game->MatchesStarted() : 0, totals, stake, game ? game->MatchGoldBefore() : 0,
-                  Prefs_GetInt("goldCount"));
+                  Prefs_GetInt(keys::kGoldCount));
 }
 
 eng::Seq FinishTheGame::PlayFireworks(float after) {

@@ -6,6 +6,7 @@
 #include "shell/shared/game_context.h"
 #include "shell/shared/notification_panel.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/start_the_game.h"
 #include "table/card_manager.h"
 
@@ -77,9 +78,9 @@ void StartNewGameButtonClick::ClickIt() {
   if (!TableButton_Accept(AfterWait(kWaitSeconds), object())) return;
   // The stake comes back at once, and its refund record is cleared in the same write. What comes
   // back is the stake this match recorded when it took it.
-  int stake = Prefs_GetInt("returnTheGold");
+  int stake = Prefs_GetInt(keys::kReturnTheGold);
   eng::KvStore::Batch payBack;
-  payBack.SetInt("goldCount", Prefs_GetInt("goldCount") + stake).SetInt("returnTheGold", 0);
+  payBack.SetInt(keys::kGoldCount, Prefs_GetInt(keys::kGoldCount) + stake).SetInt(keys::kReturnTheGold, 0);
   if (!Prefs().Apply(payBack)) Log_Error("MATCH", "the stake could not be paid back; it is refunded at the next start");
 }
 

@@ -14,6 +14,7 @@
 #include "shell/shared/notification_panel.h"
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
@@ -23,8 +24,6 @@
 namespace fs {
 namespace {
 
-const char* kNameKeys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
-const char* kAvatarKeys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
 
 }  // namespace
 
@@ -63,12 +62,12 @@ void StartTheGame::StartANewGame() {
     if (auto* note = NotificationPanel::notificationPanel) note->ErrorMessage(kMsgNoStake, "");
     return;
   }
-  int gold = Prefs_GetInt("goldCount");
-  int stake = Prefs_GetInt("betAmount");
+  int gold = Prefs_GetInt(keys::kGoldCount);
+  int stake = Prefs_GetInt(keys::kBetAmount);
   switch (Match_StartCheck(gold, stake)) {
     case StartCheck::TopUp:
       // A broke player gets a fresh purse instead of a match; the counter keeps its value.
-      Prefs_SetInt("goldCount", kTopUpGold);
+      Prefs_SetInt(keys::kGoldCount, kTopUpGold);
       if (auto* gm = GoldManager::goldManager) gm->SetLabels(std::to_string(kTopUpGold));
       return;
     case StartCheck::Refuse: return;
@@ -77,11 +76,11 @@ void StartTheGame::StartANewGame() {
   // The stake, its refund record and the fresh match's scores change in one write: a kill at
   // any moment neither loses nor duplicates gold.
   eng::KvStore::Batch batch;
-  batch.SetInt("returnTheGold", stake).SetInt("goldCount", gold - stake);
+  batch.SetInt(keys::kReturnTheGold, stake).SetInt(keys::kGoldCount, gold - stake);
   for (int seat = 1; seat <= 4; ++seat) batch.SetInt(Score_TotalKey(seat), 0);
   for (int seat = 1; seat <= 4; ++seat)
     for (int k = 0; k < kDealSlots; ++k) batch.SetInt(Score_SlotKey(seat, k), 0);
-  batch.SetInt("whichPartGame", 0);
+  batch.SetInt(keys::kWhichPartGame, 0);
   if (!Prefs().Apply(batch)) {
     Log_Error("MATCH", "the stake could not be stored; the match does not start");
     return;
@@ -108,7 +107,7 @@ void StartTheGame::StartANewGame() {
   ++matchesStarted_;
   matchGoldBefore_ = gold;
   if (GameObserver* o = Game_Observer())
-    o->OnMatchStart(matchesStarted_, Prefs_GetInt("numberOfStarts"), Prefs_GetInt("gameMode"), stake, gold);
+    o->OnMatchStart(matchesStarted_, Prefs_GetInt(keys::kNumberOfStarts), Prefs_GetInt(keys::kGameMode), stake, gold);
   DealAndStartAuction();
 }
 
@@ -155,15 +154,15 @@ void StartTheGame::DealAndStartAuction() {
 
 void StartTheGame::SetAvatar() {
   for (int seat = 1; seat <= 4; ++seat) {
-    pAvatar[size_t(seat - 1)] = Prefs_GetInt(kAvatarKeys[seat - 1]);
-    pNameTxt[size_t(seat - 1)] = Prefs_GetString(kNameKeys[seat - 1]);
+    pAvatar[size_t(seat - 1)] = Prefs_GetInt(keys::Avatar(seat));
+    pNameTxt[size_t(seat - 1)] = Prefs_GetString(keys::Name(seat));
   }
   eng::Redraw_Request();
 }
 
 void StartTheGame::WritePlayerPrefsNames() {
   for (int seat = 4; seat >= 1; --seat) {
-    const char* key = kNameKeys[seat - 1];
+    std::string_view key = keys::Name(seat);
     pNameTxt[size_t(seat - 1)] = Prefs().HasKey(key) ? Prefs_GetString(key) : "Oyuncu " + std::to_string(seat);
   }
   eng::Redraw_Request();

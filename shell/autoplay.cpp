@@ -24,6 +24,7 @@
 #include "shell/autoplay.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -265,7 +266,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
 
   fs::eng::App app;
   app.SetStore(fs::eng::KvStore::OpenInMemory());
-  app.store()->SetInt("ToTthrowPaper", mode == "tap" ? 1 : 2);
+  app.store()->SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2);
   app.rng().Seed(seed);
   if (!shots.empty()) {
     fs::eng::VideoConfig vc;
@@ -361,13 +362,13 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     {
       int k = checker.match;
       int mode = 1 + (k % 3), row = 1 + (k / 3) % 3;
-      int gold = fs::Prefs_GetInt("goldCount");
+      int gold = fs::Prefs_GetInt(fs::keys::kGoldCount);
       while (row > 1 && fs::Stake_Tiers(mode)[size_t(row - 1)] > gold) --row;
       while (mode > 1 && fs::Stake_Tiers(mode)[0] > gold) --mode;
       // The second match's start panel, once its mode and stake are chosen and before start.
       fs::BetPanel* bet = fs::BetPanel::betPanel;
       if (!shots.empty() && !stakePanelShot && k >= 1 && bet && bet->betPnl && bet->betPnl->IsOpen() &&
-          bet->GetBetChoose() && fs::Prefs_GetInt("gameMode") == mode) {
+          bet->GetBetChoose() && fs::Prefs_GetInt(fs::keys::kGameMode) == mode) {
         shot("mode-stake-panel.png");
         stakePanelShot = true;
       }

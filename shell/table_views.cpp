@@ -10,6 +10,7 @@
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/plate_light.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -70,7 +71,7 @@ void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::s
 }  // namespace
 
 void FeltView::Draw(eng::DrawContext& dc) const {
-  int background = std::clamp(Prefs_GetInt("background"), 1, 10);
+  int background = std::clamp(Prefs_GetInt(keys::kBackground), 1, 10);
   dc.video.DrawUiTexture({0, 0, eng::Video::kRefWidth, eng::Video::kRefHeight}, dc.art.felt[background - 1]);
 }
 

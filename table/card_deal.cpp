@@ -2,6 +2,7 @@
 
 #include "common/game_observer.h"
 #include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/start_the_game.h"
 #include "table/card_manager.h"
 #include "table/player1.h"
@@ -10,7 +11,7 @@ namespace fs {
 
 void CardManagerStart::StartIt() {
   CardManager& cm = Required(CardManager::cardManager);
-  Deal_Build(Prefs_GetInt("gameMode"), Game_Rng(), hands_);
+  Deal_Build(Prefs_GetInt(keys::kGameMode), Game_Rng(), hands_);
   // The rules deal in card ids; the draw pile is empty again once the hands are full.
   cm.CardLst.clear();
   for (int seat = 1; seat <= 4; ++seat) {
@@ -22,7 +23,7 @@ void CardManagerStart::StartIt() {
     std::array<std::vector<Card>, 4> cards;
     for (int seat = 1; seat <= 4; ++seat) cards[size_t(seat - 1)] = cm.Cards(cm.Hand(seat));
     int dealer = StartTheGame::startTheGame ? StartTheGame::startTheGame->distributor : 0;
-    o->OnDeal(dealer, Prefs_GetInt("gameMode"), cards);
+    o->OnDeal(dealer, Prefs_GetInt(keys::kGameMode), cards);
   }
   if (auto* dist = DistributeCards::distributeCards) dist->SetIt();
 }

@@ -5,6 +5,7 @@
 #include "shell/shared/game_context.h"
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "table/card_manager.h"
@@ -12,7 +13,7 @@
 
 namespace fs {
 
-void StartPlayer::SetGameSpeed() { delay = Prefs_GetString("gameSpeed") == "Fast" ? 0.5f : 1.0f; }
+void StartPlayer::SetGameSpeed() { delay = Prefs_GetString(keys::kGameSpeed) == "Fast" ? 0.5f : 1.0f; }
 
 void ComputerSeat::Update() {
   StartTheGame* game = StartTheGame::startTheGame;

@@ -8,6 +8,7 @@
 #include "shell/shared/game_context.h"
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -289,10 +290,10 @@ eng::Seq DragAndDrop::ThrowPaper3(float t) {
 // ---------------------------------------------------------------------------------------------
 // The play mode
 
-void SetToTthrowPaper::Start() { tt = Prefs_GetInt("ToTthrowPaper"); }
+void SetToTthrowPaper::Start() { tt = Prefs_GetInt(keys::kToTthrowPaper); }
 
 void SetToTthrowPaper::SetIt(int p) {
-  Prefs_SetInt("ToTthrowPaper", p);
+  Prefs_SetInt(keys::kToTthrowPaper, p);
   tt = p;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/trap.h"
 #include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
 
 namespace fs {
@@ -103,7 +104,7 @@ void NotificationPanel::SetAnchoredPosition(eng::Vec3 at) {
   eng::Redraw_Request();
 }
 
-void NotificationPanel::ErrorMessage(int code, std::string_view) { ShowCode(code, Prefs_GetInt("returnTheGold")); }
+void NotificationPanel::ErrorMessage(int code, std::string_view) { ShowCode(code, Prefs_GetInt(keys::kReturnTheGold)); }
 
 void NotificationPanel::ShowCode(int code, int returned) {
   std::string text = Notification_Text(code, returned, LanguageControl::tr);

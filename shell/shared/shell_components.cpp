@@ -4,6 +4,7 @@
 
 #include "engine/app.h"
 #include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/set_player_prefs.h"
 #include "shell/shared/ui.h"
 
@@ -26,14 +27,14 @@ void SetPlayerPrefs::Start() { SetPlayerPrefs_WriteDefaults(Prefs(), LanguageCon
 
 void SoundControl::ShowState() {
   if (!soundBtn) return;
-  bool on = Prefs_GetInt("sound") == 1;
+  bool on = Prefs_GetInt(keys::kSound) == 1;
   soundBtn->text = on ? "♪" : "♪̸";
   soundBtn->fill = on ? ui::style::kButton : ui::style::kButtonOff;
   eng::Redraw_Request();
 }
 
 void SoundControl::SetSound() {
-  Prefs_SetInt("sound", Prefs_GetInt("sound") == 1 ? 0 : 1);
+  Prefs_SetInt(keys::kSound, Prefs_GetInt(keys::kSound) == 1 ? 0 : 1);
   ShowState();
 }
 
@@ -56,7 +57,7 @@ void SoundControl_AddButton(eng::World& world) {
   world.AddComponent<SoundControl>(o).soundBtn = &b;
 }
 
-void AudioControl::SetAudio() { audioS = Prefs_GetInt("sound") == 1; }
+void AudioControl::SetAudio() { audioS = Prefs_GetInt(keys::kSound) == 1; }
 
 void AudioControl::Play(eng::Sfx sfx, float volume) {
   if (!audioS) return;
