@@ -45,15 +45,13 @@ constexpr Suit kTotalsOrder[4] = {Suit::Hearts, Suit::Spades, Suit::Diamonds, Su
 
 void AuctionPanel::OpenFor(float seconds) {
   group_ = RunningDeal();
-  SetPanel::Open();
-  Open(seconds);
+  SetPanel::OpenPanel(this, seconds);
 }
 
 void AuctionPanel::CloseFor(float seconds) {
-  SetPanel::Close();
   closedAt_ = Game_App().clock().time;
   closeSeconds_ = seconds;
-  Close(seconds);
+  SetPanel::ClosePanel(this, seconds);
 }
 
 bool AuctionPanel::OfRunningDeal() const { return !IsClosing() && group_ == RunningDeal(); }

@@ -113,7 +113,6 @@ void BetPanel::PlaceHighlight(int k, int row) {
 }
 
 void BetPanel::OpenIt() {
-  SetPanel::Open();
   for (ui::Box* hl : choseBg) hl->visible = false;
   ShowSubPanel(0);
   SetAllToggles(true);
@@ -136,13 +135,10 @@ void BetPanel::OpenIt() {
   gameModeTGToggle[1]->text = Tr("Normal", "Normal");
   gameModeTGToggle[2]->text = Tr("Zor", "Hard");
   eng::Redraw_Request();
-  betPnl->Open(0.2f, [this] { first = true; });
+  SetPanel::OpenPanel(betPnl, 0.2f, [this] { first = true; });
 }
 
-void BetPanel::CloseIt() {
-  SetPanel::Close();
-  betPnl->Close(0.2f);
-}
+void BetPanel::CloseIt() { SetPanel::ClosePanel(betPnl, 0.2f); }
 
 bool BetPanel::GetBetChoose() const {
   for (const auto& mode : stakeToggle)

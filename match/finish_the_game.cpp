@@ -56,15 +56,9 @@ void TintedBox::Draw(eng::DrawContext& dc, ui::Vec2 o) const {
 
 // ----- the result panel ---------------------------------------------------------------------
 
-void FinishPanel::OpenIt() {
-  SetPanel::Open();
-  if (finishPnl) finishPnl->Open(0.2f);
-}
+void FinishPanel::OpenIt() { SetPanel::OpenPanel(finishPnl, 0.2f); }
 
-void FinishPanel::CloseIt() {
-  SetPanel::Close();
-  if (finishPnl) finishPnl->Close(0.2f);
-}
+void FinishPanel::CloseIt() { SetPanel::ClosePanel(finishPnl, 0.2f); }
 
 void FinishTheGame::Build(ui::Panel& panel) {
   panel.rect = {130, 176, 1020, 478};
@@ -318,9 +312,8 @@ void WinPanel::Build(ui::Panel& panel) {
 }
 
 void WinPanel::OpenIt(int p) {
-  SetPanel::Open();
   SetCnt(0);
-  if (winPnl) winPnl->Open(0.5f, [this, p] { GoldCountCounter(p, true); });
+  SetPanel::OpenPanel(winPnl, 0.5f, [this, p] { GoldCountCounter(p, true); });
 }
 
 void WinPanel::GoldCountCounter(int p, bool b) {
@@ -338,10 +331,7 @@ void WinPanel::SetCnt(float x) {
   eng::Redraw_Request();
 }
 
-void WinPanel::CloseIt() {
-  SetPanel::Close();
-  if (winPnl) winPnl->Close(0.2f);
-}
+void WinPanel::CloseIt() { SetPanel::ClosePanel(winPnl, 0.2f); }
 
 void WinPanel::Update() {
   float dt = Game_App().clock().deltaTime;

@@ -62,15 +62,9 @@ void LoadingPanel::Build(ui::Panel& panel) {
   };
 }
 
-void LoadingPanel::OpenIt() {
-  SetPanel::Open();
-  if (loadingPnl) loadingPnl->Open(0.2f);
-}
+void LoadingPanel::OpenIt() { SetPanel::OpenPanel(loadingPnl, 0.2f); }
 
-void LoadingPanel::CloseIt() {
-  SetPanel::Close();
-  if (loadingPnl) loadingPnl->Close(0.2f);
-}
+void LoadingPanel::CloseIt() { SetPanel::ClosePanel(loadingPnl, 0.2f); }
 
 void LoadingPanel::Update() {
   if (loadingPnl && loadingPnl->IsShown()) eng::Redraw_Request();

@@ -75,4 +75,14 @@ void AudioControl::StopApplause() {
   if (eng::Audio* audio = Game_App().audio()) audio->Stop(eng::Sfx::Applause);
 }
 
+void SetPanel::OpenPanel(ui::Panel* panel, float seconds, std::function<void()> onOpened) {
+  Open();
+  if (panel) panel->Open(seconds, std::move(onOpened));
+}
+
+void SetPanel::ClosePanel(ui::Panel* panel, float seconds) {
+  Close();
+  if (panel) panel->Close(seconds);
+}
+
 }  // namespace fs

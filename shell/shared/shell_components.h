@@ -2,6 +2,7 @@
 // effects, the panel-open flag, and the first-run defaults of the stored settings.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,11 @@ class SetPanel : public eng::Component {
   // Every panel's closing clears it, even while another panel is still shown; so do the per-deal
   // reset and the new match, the next deal and the redeal.
   static void Close() { openPnl = false; }
+
+  // A modal panel's OpenIt and CloseIt: the flag, then the panel (if there is one) scaled open or
+  // closed over `seconds`.
+  static void OpenPanel(ui::Panel* panel, float seconds, std::function<void()> onOpened = nullptr);
+  static void ClosePanel(ui::Panel* panel, float seconds);
 };
 
 }  // namespace fs
