@@ -35,7 +35,8 @@ AuctionPanelKind AuctionDriver_OpenPanel() {
   if (TrumpPanel* p = TrumpPanel::trumpPanel; p && p->IsOpen()) return AuctionPanelKind::Trump;
   if (TrumpPanel1* p = TrumpPanel1::trumpPanel1; p && p->IsOpen()) return AuctionPanelKind::TrumpSelect;
   const BidManager* bm = BidManager::bidManager;
-  if (BidPanel* p = BidPanel::bidPanel; p && p->IsOpen() && bm && bm->HumanDeciding()) return AuctionPanelKind::Bid;
+  if (BidPanel* p = BidPanel::bidPanel; p && p->IsOpen() && bm && bm->HumanDeciding())
+    return AuctionPanelKind::Bid;
   if (ShowHandPanel* p = ShowHandPanel::showHandPanel; p && p->IsOpen()) {
     // Not while the trump panel in front is still shown.
     if (TrumpPanel* t = TrumpPanel::trumpPanel; t && t->IsShown()) return AuctionPanelKind::None;

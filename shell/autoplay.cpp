@@ -319,7 +319,8 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       fs::StartTheGame& g = fs::Required(fs::StartTheGame::startTheGame);
       std::string state = " (trick play " + std::string(g.gameState ? "on" : "off") + ", seat to act " +
                           std::to_string(g.order) + ", seat to bid " + std::to_string(g.tenderOrder) + ", " +
-                          std::to_string(fs::Required(fs::CardManager::cardManager).TableCardLst.size()) + " cards on the table, " +
+                          std::to_string(fs::Required(fs::CardManager::cardManager).TableCardLst.size()) +
+                          " cards on the table, " +
                           "panel open " + (fs::SetPanel::openPnl ? "yes" : "no") + ")";
       return {false, "seed " + std::to_string(seed) + ", deal " + std::to_string(checker.deal) +
                          ": the game stopped moving" + state, checker.dealsEnded, 0};

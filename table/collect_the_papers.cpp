@@ -114,7 +114,8 @@ eng::Seq CollectThePapers::CollectIt2() {
 
 void CollectThePapers::Finish() {
   GameObserver* o = Game_Observer();
-  if (auto* bm = BidManager::bidManager; o && bm) o->OnDealEnd({bm->p1Taken, bm->p2Taken, bm->p3Taken, bm->p4Taken}, winner);
+  if (auto* bm = BidManager::bidManager; o && bm)
+    o->OnDealEnd({bm->p1Taken, bm->p2Taken, bm->p3Taken, bm->p4Taken}, winner);
   PlayManager* pm = PlayManager::playManager;
   if (pm) pm->RemainingNumber(winner);
   if (auto* game = StartTheGame::startTheGame) game->gameState = false;

@@ -79,9 +79,11 @@ std::vector<std::string> Layout_Check(const stdfs::path& root) {
       std::optional<size_t> targetFloor = FloorOf(targetFolder);
       std::string where = file + ":" + std::to_string(line) + ": ";
       if (!targetFloor)
-        faults.push_back(where + "includes \"" + target + "\" from '" + targetFolder + "', which has no place in the order");
+        faults.push_back(where + "includes \"" + target + "\" from '" + targetFolder +
+                         "', which has no place in the order");
       else if (*targetFloor > *floor)
-        faults.push_back(where + "includes \"" + target + "\": '" + targetFolder + "' stands above '" + folder + "'");
+        faults.push_back(where + "includes \"" + target + "\": '" + targetFolder + "' stands above '" + folder +
+                         "'");
     }
   }
   return faults;
