@@ -159,6 +159,7 @@ Opened FileBackend::CheckShape(sqlite3* db, bool create, std::string* message) {
     // same moment are fine: the second finds them made.
     rc = sqlite3_exec(db, kCreateTables, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return Opened::Ok;
+    deadline_ = nullptr;  // the rollback must not be cut short
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return Close(db, rc, "cannot make the tables", message);
   }
@@ -292,6 +293,8 @@ bool FileBackend::Insert(const std::vector<HostedRow>& rows, const HostedDeadlin
   if (!db_) return false;
   if (rows.empty()) return true;
   Watch watch(this, deadline);
+  // A transaction a failed call could not end is ended now.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     SqliteStatement st(db_, kInsertRow);
@@ -310,6 +313,7 @@ bool FileBackend::Insert(const std::vector<HostedRow>& rows, const HostedDeadlin
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   std::string reason = deadline.Passed() ? "no answer within the time limit" : ErrorText(db_, rc);
+  deadline_ = nullptr;  // the rollback must not be cut short
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   Log_Error(kTag, "could not add " + std::to_string(rows.size()) + " value(s) at " + rows[0].path +
                       " to hosted file " + file_.string() + ": " + reason);

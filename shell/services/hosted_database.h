@@ -91,7 +91,7 @@ class HostedDatabase {
 
   // The signed-in user's id, "" while nobody is signed in. The embedded file always has one, known
   // once the worker has opened the file; a server's is the role the connection signed in as,
-  // known once connected.
+  // known once connected. Either becomes known here through DeliverResults, and stays.
   const std::string& CurrentUser() const { return currentUser_; }
   // Opens the file or connects when that is not done yet; `done(true)` once signed in, `done
   // (false)` when it failed or took longer than the sign-in limit.
