@@ -57,7 +57,9 @@ std::string NewUserId() {
   return id;
 }
 
-enum class Opened { Ok, Damaged, Failed };
+// Busy: another connection held the file at a moment no busy handler can wait out (two games
+// setting up a new file at once, say); the open is tried again until the call's deadline.
+enum class Opened { Ok, Damaged, Busy, Failed };
 
 class FileBackend final : public HostedBackend {
  public:
@@ -125,7 +127,9 @@ sqlite3* FileBackend::Connect(int flags, const HostedDeadline& deadline, int* rc
 Opened FileBackend::Close(sqlite3* db, int rc, std::string_view what, std::string* message) {
   *message = std::string(what) + ": " + ErrorText(db, rc);
   sqlite3_close_v2(db);
-  return SqliteFile_IsDamage(rc) ? Opened::Damaged : Opened::Failed;
+  if (SqliteFile_IsDamage(rc)) return Opened::Damaged;
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Opened::Busy : Opened::Failed;
 }
 
 // Looks at an existing file through a read-only connection first: a writing connection that
@@ -222,6 +226,10 @@ std::optional<std::string> FileBackend::SignIn(const HostedDeadline& deadline) {
   Watch watch(this, deadline);
   std::string message;
   Opened opened = Open(deadline, &message);
+  for (int attempt = 1; opened == Opened::Busy && !deadline.Passed(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(deadline.SliceMs(kBusySliceMs), attempt)));
+    opened = Open(deadline, &message);
+  }
   if (opened == Opened::Damaged) {
     std::string copy, moveError;
     if (!SqliteFile_MoveAside(file_, std::time(nullptr), &copy, &moveError)) {
