@@ -22,6 +22,7 @@
 #include "match/rules/scoring.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
+#include "shell/game_services.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
@@ -281,7 +282,13 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   fs::TableSceneOptions scene;
   scene.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
   fs::TableScene_Register(app, scene);
-  app.LoadScene(fs::kSceneTable);
+  // The whole road from the launch scene, on the embedded hosted database in a folder of its own.
+  fs::GameServicesOptions services;
+  services.devMode = true;
+  services.turkish = scene.turkish;
+  fs::GameServices game(app, services);
+  app.LoadScene(fs::kSceneLaunch);
+  bool launchShot = false, checkShot = false;
 
   auto shot = [&](const std::string& name) {
     if (shots.empty()) return;
@@ -301,6 +308,24 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
+    if (app.CurrentScene() != fs::kSceneTable) {
+      // The start-up scenes: a picture of each, then on to the table.
+      game.WaitForAnswers();
+      if (!launchShot && app.CurrentScene() == fs::kSceneLaunch && app.clock().time >= 1.0) {
+        shot("launch.png");
+        launchShot = true;
+      }
+      if (!checkShot && app.CurrentScene() == fs::kSceneCheck) {
+        shot("check.png");
+        checkShot = true;
+      }
+      app.Step(1.0f / 60.0f);
+      if (app.clock().time > 60.0) {
+        fs::Game_SetObserver(nullptr);
+        return {false, "seed " + std::to_string(seed) + ": the start-up did not reach the table", 0, 0};
+      }
+      continue;
+    }
     float d = app.NextWakeDelay();
     float dt = d <= 0 ? 1.0f / 120.0f : std::min(d + 1e-4f, 0.5f);
     // With screenshots due, step finely enough to catch the moments they show.

@@ -76,9 +76,13 @@ class LaunchView : public eng::Component {
   }
 };
 
-// A label whose text is broken into lines that fit its width, centred in its box.
+// A label whose text is broken into lines that fit its width, centred in its box; with a
+// backing, on a dark plate while it has a text.
 struct WrapLabel : ui::Label {
+  std::optional<Color> backing;
   void Draw(eng::DrawContext& dc, Vec2 o) const override {
+    if (backing && !text.empty())
+      dc.video.DrawUiRect({o.x + rect.x - 24, o.y + rect.y - 12, rect.w + 48, rect.h + 24}, *backing, 14);
     std::string lines, line;
     size_t start = 0;
     while (start <= text.size()) {
@@ -472,7 +476,10 @@ void CheckScene_Build(eng::App& app, const StartupSceneOptions& options) {
   eng::ObjectId root = w.Create("FirebaseDeviceControl");
   w.AddComponent<StartupFeltView>(root);
 
-  ui::Panel& loading = AddPanel(w, "loadingPnl", {340, 210, 600, 300});
+  // The loading panel covers the screen: the spinner (or the no-network picture) in the middle,
+  // the message and the try-again buttons under it.
+  ui::Panel& loading = AddPanel(w, "loadingPnl", {0, 0, 1280, 720});
+  loading.drawFrame = false;
   ui::Panel& sorry = AddPanel(w, "sorryPnl", {290, 190, 700, 340});
   ui::Panel& update = AddPanel(w, "forceUpdatePnl", {290, 190, 700, 340});
 
@@ -483,16 +490,17 @@ void CheckScene_Build(eng::App& app, const StartupSceneOptions& options) {
   c.sorryPnl = &sorry;
   c.forceUpdatePnl = &update;
 
-  c.spinner1 = &loading.Add<Spinner>("spinner1", {264, 40, 72, 72});
-  c.internetImg = &loading.Add<NoNetworkPicture>("internetImg", {255, 36, 90, 80});
+  c.spinner1 = &loading.Add<Spinner>("spinner1", {584, 250, 112, 112});
+  c.internetImg = &loading.Add<NoNetworkPicture>("internetImg", {580, 240, 120, 106});
   c.internetImg->visible = false;
-  WrapLabel& loadingText = loading.Add<WrapLabel>("loadingPnlTxt", {40, 126, 520, 90});
-  loadingText.size = 22;
+  WrapLabel& loadingText = loading.Add<WrapLabel>("loadingPnlTxt", {330, 392, 620, 72});
+  loadingText.size = 24;
+  loadingText.backing = ui::style::kPanel;
   c.loadingPnlTxt = &loadingText;
-  c.tryAgainBtn = &loading.Add<ui::Button>("tryAgainBtn", {200, 226, 200, 52});
+  c.tryAgainBtn = &loading.Add<ui::Button>("tryAgainBtn", {530, 504, 220, 56});
   c.tryAgainBtn->visible = false;
   c.tryAgainBtn->onClick = [&c] { c.TryAgainBtnClick(); };
-  c.tryAgainBtn1 = &loading.Add<ui::Button>("tryAgainBtn1", {200, 226, 200, 52});
+  c.tryAgainBtn1 = &loading.Add<ui::Button>("tryAgainBtn1", {530, 504, 220, 56});
   c.tryAgainBtn1->visible = false;
   c.tryAgainBtn1->onClick = [&c] { c.TryAgainBtnClick1(); };
   loading.SetShown(true);
