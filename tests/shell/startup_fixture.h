@@ -40,11 +40,12 @@ inline stdfs::path FreshDir(const std::string& name) {
   return d;
 }
 
-// Every row of the embedded hosted file under `prefix`, by path (texts and integers as text).
-inline std::map<std::string, std::string> HostedRows(const stdfs::path& dir, const std::string& prefix) {
+// Every row of the embedded hosted file (or another file of its layout) under `prefix`, by path (texts and integers as text).
+inline std::map<std::string, std::string> HostedRows(const stdfs::path& dir, const std::string& prefix,
+                                                     const char* file = "hosted.db") {
   std::map<std::string, std::string> rows;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2((dir / "hosted.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2((dir / file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     return rows;
   }
@@ -55,12 +56,20 @@ inline std::map<std::string, std::string> HostedRows(const stdfs::path& dir, con
     while (sqlite3_step(st) == SQLITE_ROW) {
       std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
       std::string value = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-      rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = type == "integer" ? "#" + value : value;
+      if (type == "integer") value.insert(value.begin(), '#');
+      rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = value;
     }
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
   return rows;
+}
+
+// An integer as HostedRows gives it.
+inline std::string StoredNumber(int64_t n) {
+  std::string text = std::to_string(n);
+  text.insert(text.begin(), '#');
+  return text;
 }
 
 // How many records (children) the rows hold under `path` ("deviceinfo").

@@ -33,8 +33,7 @@ TEST(Startup, GivenAFirstStartThenLaunchCheckAndTableFollowWithOneDeviceRecordAn
     std::string at = "deviceinfo/" + key + "/";
     EXPECT_EQ(rows[at + "name"], TextUnits_Cut(eng::Device_Name(), 100));
     EXPECT_EQ(rows[at + "model"], TextUnits_Cut(eng::Device_Model(), 100));
-    const std::string version = std::to_string(GameVersion());
-    EXPECT_EQ(rows[at + "version"], "#" + version);  // a number
+    EXPECT_EQ(rows[at + "version"], StoredNumber(GameVersion()));
     EXPECT_EQ(rows[at + "date"].size(), 18u);
     EXPECT_EQ(rows[at + "installerName"], "");
     EXPECT_EQ(rows[at + "token"], std::string(ErrorLog_WriteToken()));
@@ -42,7 +41,11 @@ TEST(Startup, GivenAFirstStartThenLaunchCheckAndTableFollowWithOneDeviceRecordAn
     EXPECT_EQ(g.app.store()->GetInt(keys::kDeviceInfo1), 1);
     EXPECT_FALSE(g.app.store()->GetString(keys::kSetOpenTime).empty());
     // The login event is recorded on this machine.
-    EXPECT_TRUE(stdfs::exists(Analytics::File(dir)));
+    ASSERT_TRUE(g.services->analytics().Flush(std::chrono::seconds(5)));
+    auto events = HostedRows(dir, "events/", "analytics.db");
+    ASSERT_EQ(RecordCount(events, "events"), 1);
+    EXPECT_EQ(events.begin()->second.size(), 18u) << "the date";
+    EXPECT_EQ(std::next(events.begin())->second, std::string(kAnalyticsLogin));
     for (const std::string& line : g.log) EXPECT_EQ(line.find(ErrorLog_WriteToken()), std::string::npos) << line;
   }
   {
