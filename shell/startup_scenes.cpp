@@ -45,7 +45,25 @@ class StartupFeltView : public eng::Component {
   }
 };
 
-// The game's icon, the four suits on a gold-rimmed plate, drawn at the scale of `icon`.
+// The game's icon: the four suits on a gold-rimmed plate of `size` reference pixels.
+void DrawIcon(eng::DrawContext& dc, Vec2 centre, float size) {
+  Rect plate{centre.x - size / 2, centre.y - size / 2, size, size};
+  float rim = std::max(1.0f, size * 0.035f);
+  dc.video.DrawUiRect(plate, ui::style::kPanelBorder, size * 0.18f);
+  dc.video.DrawUiRect({plate.x + rim, plate.y + rim, plate.w - 2 * rim, plate.h - 2 * rim},
+                      Color{0.07f, 0.22f, 0.13f, 1}, size * 0.16f);
+  float cell = size * 0.36f;
+  const float gap = size * 0.05f;
+  // Spades and hearts on top, clubs and diamonds below (suit index: Clubs, Spades, Diamonds, Hearts).
+  const int order[4] = {1, 3, 0, 2};
+  for (int i = 0; i < 4; ++i) {
+    float x = centre.x + (i % 2 == 0 ? -cell - gap / 2 : gap / 2);
+    float y = centre.y + (i < 2 ? -cell - gap / 2 : gap / 2);
+    dc.video.DrawUiTexture({x, y, cell, cell}, dc.art.suitIcon[order[i]]);
+  }
+}
+
+// The launch scene: the icon at the scale of `icon`, the game's name fading in under it.
 class LaunchView : public eng::Component {
  public:
   eng::ObjectId icon;
@@ -54,22 +72,7 @@ class LaunchView : public eng::Component {
   void Draw(eng::DrawContext& dc) const override {
     float s = world().LocalScale(icon).x;
     if (s <= 0.001f) return;
-    float size = kIconSize * s;
-    Rect plate{kIconCentre.x - size / 2, kIconCentre.y - size / 2, size, size};
-    float rim = std::max(1.0f, size * 0.035f);
-    dc.video.DrawUiRect(plate, ui::style::kPanelBorder, size * 0.18f);
-    dc.video.DrawUiRect({plate.x + rim, plate.y + rim, plate.w - 2 * rim, plate.h - 2 * rim},
-                        Color{0.07f, 0.22f, 0.13f, 1}, size * 0.16f);
-    float cell = size * 0.36f;
-    const float gap = size * 0.05f;
-    // Spades and hearts on top, clubs and diamonds below (suit index: Clubs, Spades, Diamonds, Hearts).
-    const int order[4] = {1, 3, 0, 2};
-    for (int i = 0; i < 4; ++i) {
-      float x = kIconCentre.x + (i % 2 == 0 ? -cell - gap / 2 : gap / 2);
-      float y = kIconCentre.y + (i < 2 ? -cell - gap / 2 : gap / 2);
-      dc.video.DrawUiTexture({x, y, cell, cell}, dc.art.suitIcon[order[i]]);
-    }
-    // The name fades in under the icon as it grows.
+    DrawIcon(dc, kIconCentre, kIconSize * s);
     float alpha = std::clamp((s - 1.0f) / 3.0f, 0.0f, 1.0f);
     dc.video.DrawUiText("fourseat", {640, 540}, 56, Color{0.98f, 0.86f, 0.45f, alpha}, Align::Center, Align::Center,
                         true);
@@ -126,13 +129,13 @@ struct Spinner : ui::Widget {
 // No connection: four signal bars, greyed, under a red cross.
 struct NoNetworkPicture : ui::Widget {
   void Draw(eng::DrawContext& dc, Vec2 o) const override {
-    float bw = rect.w / 7;
+    float bw = rect.w / 10;
     for (int i = 0; i < 4; ++i) {
       float h = rect.h * (0.3f + 0.2333f * float(i));
-      dc.video.DrawUiRect({o.x + rect.x + bw * (0.5f + 1.7f * float(i)), o.y + rect.y + rect.h - h, bw, h},
+      dc.video.DrawUiRect({o.x + rect.x + bw * (0.3f + 1.7f * float(i)), o.y + rect.y + rect.h - h, bw, h},
                           Color{0.55f, 0.58f, 0.56f, 1}, bw * 0.25f);
     }
-    dc.video.DrawUiText("\xC3\x97", {o.x + rect.x + rect.w * 0.78f, o.y + rect.y + rect.h * 0.28f}, rect.h * 0.75f,
+    dc.video.DrawUiText("\xC3\x97", {o.x + rect.x + rect.w * 0.85f, o.y + rect.y + rect.h * 0.22f}, rect.h * 0.6f,
                         Color{0.90f, 0.22f, 0.18f, 1}, Align::Center, Align::Center, true);
   }
 };
@@ -480,8 +483,10 @@ void CheckScene_Build(eng::App& app, const StartupSceneOptions& options) {
   // the message and the try-again buttons under it.
   ui::Panel& loading = AddPanel(w, "loadingPnl", {0, 0, 1280, 720});
   loading.drawFrame = false;
-  ui::Panel& sorry = AddPanel(w, "sorryPnl", {290, 190, 700, 340});
-  ui::Panel& update = AddPanel(w, "forceUpdatePnl", {290, 190, 700, 340});
+  ui::Panel& sorry = AddPanel(w, "sorryPnl", {290, 170, 700, 380});
+  ui::Panel& update = AddPanel(w, "forceUpdatePnl", {290, 170, 700, 380});
+  for (ui::Panel* p : {&sorry, &update})
+    p->drawExtra = [](eng::DrawContext& dc, Vec2 o) { DrawIcon(dc, {o.x + 350, o.y + 64}, 76); };
 
   FirebaseDeviceControl& c = w.AddComponent<FirebaseDeviceControl>(root);
   c.database = options.database;
@@ -505,18 +510,18 @@ void CheckScene_Build(eng::App& app, const StartupSceneOptions& options) {
   c.tryAgainBtn1->onClick = [&c] { c.TryAgainBtnClick1(); };
   loading.SetShown(true);
 
-  WrapLabel& sorryText = sorry.Add<WrapLabel>("sorryTxt", {50, 40, 600, 190});
+  WrapLabel& sorryText = sorry.Add<WrapLabel>("sorryTxt", {70, 118, 560, 150});
   sorryText.size = 24;
   c.sorryTxt = &sorryText;
-  c.closeBtn = &sorry.Add<ui::Button>("closeBtn", {250, 252, 200, 56});
+  c.closeBtn = &sorry.Add<ui::Button>("closeBtn", {250, 292, 200, 56});
   c.closeBtn->fill = ui::style::kButtonAlt;
   c.closeBtn->onClick = [&c] { c.CloseApp(); };
   sorry.SetShown(false);
 
-  WrapLabel& updateText = update.Add<WrapLabel>("forceUpdateTxt", {50, 40, 600, 190});
+  WrapLabel& updateText = update.Add<WrapLabel>("forceUpdateTxt", {70, 118, 560, 150});
   updateText.size = 24;
   c.forceUpdateTxt = &updateText;
-  c.goToGooglePlayBtn = &update.Add<ui::Button>("goToGooglePlayBtn", {200, 252, 300, 56});
+  c.goToGooglePlayBtn = &update.Add<ui::Button>("goToGooglePlayBtn", {200, 292, 300, 56});
   c.goToGooglePlayBtn->onClick = [&c] { c.UpdateTheGameBtnClick(); };
   update.SetShown(false);
 
