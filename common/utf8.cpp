@@ -65,31 +65,15 @@ std::string Utf8_Clean(std::string_view text, bool dropControls) {
   return out;
 }
 
-size_t Utf8_Utf16Length(std::string_view text) {
-  size_t units = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t len = SequenceLength(uint8_t(text[i]));
-    units += len == 4 ? 2 : 1;
-    i += len;
-  }
-  return units;
-}
-
 size_t Utf8_CodePoints(std::string_view text) {
   size_t n = 0;
   for (size_t i = 0; i < text.size(); i += SequenceLength(uint8_t(text[i]))) ++n;
   return n;
 }
 
-std::string Utf8_CutUtf16(std::string_view text, size_t units) {
-  size_t used = 0, i = 0;
-  while (i < text.size()) {
-    size_t len = SequenceLength(uint8_t(text[i]));
-    size_t need = len == 4 ? 2 : 1;
-    if (used + need > units) break;  // a pair that would be split is left out whole
-    used += need;
-    i += len;
-  }
+std::string Utf8_CutCodePoints(std::string_view text, size_t codePoints) {
+  size_t i = 0;
+  for (size_t n = 0; i < text.size() && n < codePoints; ++n) i += SequenceLength(uint8_t(text[i]));
   return std::string(text.substr(0, std::min(i, text.size())));
 }
 

@@ -1,4 +1,4 @@
-// Names are cut at 10 UTF-16 units and stored as UTF-8; typed text is cleaned before it is kept.
+// Typed text is cleaned before it is kept, and edited by whole characters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,29 +8,23 @@
 namespace fs {
 namespace {
 
-TEST(Utf8, GivenTextsOfEachKind_WhenCutAtTenUtf16Units_ThenNoCharacterIsSplit) {
+TEST(Utf8, GivenTextsOfEachKind_WhenCutAtACharacterCount_ThenWholeCharactersAreKept) {
   struct Case {
     const char* what;
     std::string text;
+    size_t count;
     std::string cut;
   } cases[] = {
-      {"ASCII, short", "Ali", "Ali"},
-      {"ASCII, exactly 10", "ABCDEFGHIJ", "ABCDEFGHIJ"},
-      {"ASCII, 12", "ABCDEFGHIJKL", "ABCDEFGHIJ"},
-      {"Turkish letters, one unit each", "ğüşİöçĞÜŞıab", "ğüşİöçĞÜŞı"},
-      {"emoji ending exactly at 10", "ABCDEFGH\U0001F600x", "ABCDEFGH\U0001F600"},
-      {"emoji across the boundary: cut before it", "ABCDEFGHI\U0001F600", "ABCDEFGHI"},
-      {"only emoji", "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605",
-       "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604"},
-      {"three-byte letters", "€€€€€€€€€€€", "€€€€€€€€€€"},
-      {"empty", "", ""},
+      {"short", "Ali", 5, "Ali"},
+      {"ASCII", "ABCDEF", 4, "ABCD"},
+      {"Turkish letters", "ğüşİöç", 3, "ğüş"},
+      {"an emoji is one character", "a\U0001F600b", 2, "a\U0001F600"},
+      {"none", "abc", 0, ""},
+      {"empty", "", 3, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string cut = Utf8_CutUtf16(c.text, 10);
-    EXPECT_EQ(cut, c.cut);
-    EXPECT_LE(Utf8_Utf16Length(cut), 10u);
-    EXPECT_EQ(Utf8_Clean(cut), cut) << "the cut is well-formed UTF-8";
+    EXPECT_EQ(Utf8_CutCodePoints(c.text, c.count), c.cut);
   }
 }
 
@@ -68,7 +62,6 @@ TEST(Utf8, GivenTexts_WhenTheLastCodePointIsRemoved_ThenAllOfItsBytesGo) {
     EXPECT_EQ(s, c.out);
   }
   EXPECT_EQ(Utf8_CodePoints("ağ\U0001F600"), 3u);
-  EXPECT_EQ(Utf8_Utf16Length("ağ\U0001F600"), 4u);
 }
 
 }  // namespace
