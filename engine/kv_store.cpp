@@ -504,6 +504,13 @@ class KvStore::Writer {
     return done_.wait_for(lock, limit, [&] { return doneSeq_ >= seq; });
   }
 
+  WriteFate Fate(uint64_t seq) const {
+    std::lock_guard lock(mutex_);
+    if (seq > doneSeq_) return WriteFate::Pending;
+    return std::binary_search(refusedSeqs_.begin(), refusedSeqs_.end(), seq) ? WriteFate::Refused
+                                                                            : WriteFate::Stored;
+  }
+
   bool CheckpointFailed(uint64_t seq) const {
     std::lock_guard lock(mutex_);
     return failedCheckpoint_ == seq;
@@ -599,6 +606,7 @@ class KvStore::Writer {
         state_.lastError = result.error;
         if (IsRefusal(result.rc)) {
           ++state_.refused;
+          refusedSeqs_.push_back(head.seq);  // in order: the queue is written in order
           Log_Error(kTag, "the settings file refused " + Describe(head.ops) + ": " + result.error +
                               "; the change holds for this run only");
         } else {
@@ -664,6 +672,7 @@ class KvStore::Writer {
   uint64_t doneSeq_ = 0;
   uint64_t failedCheckpoint_ = 0;
   size_t pendingWrites_ = 0;
+  std::vector<uint64_t> refusedSeqs_;  // the writes refused for good, in order
   StoreWriteState state_;
   bool stop_ = false;
   std::thread thread_;
@@ -713,6 +722,10 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file, StoreO
   StoreOpenReport local;
   StoreOpenReport& r = report ? *report : local;
   r = StoreOpenReport{};
+  auto opened = [&r](std::unique_ptr<KvStore> store) {
+    store->opened_ = r;
+    return store;
+  };
 
   // An existing file is checked, and its values loaded, before anything opens it for writing.
   Attempt a;
@@ -756,8 +769,8 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file, StoreO
 
   if (a.outcome == Outcome::Ok) {
     r.ok = true;
-    return std::unique_ptr<KvStore>(
-        new KvStore(std::move(a.mirror), file, std::make_unique<Writer>(a.db, file.string())));
+    return opened(std::unique_ptr<KvStore>(
+        new KvStore(std::move(a.mirror), file, std::make_unique<Writer>(a.db, file.string()))));
   }
 
   r.inMemory = true;
@@ -767,7 +780,7 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file, StoreO
     std::string what = "settings file " + file.string() + " cannot be written (" + a.message + ")";
     r.error = r.damagedMovedAside ? r.error + "; " + what : what;
     Log_Error(kTag, r.error + "; its values are read, and this run's changes are kept in memory only");
-    return std::unique_ptr<KvStore>(new KvStore(std::move(checked), file, nullptr));
+    return opened(std::unique_ptr<KvStore>(new KvStore(std::move(checked), file, nullptr)));
   }
   // No file store: keep the game going on an in-memory one; the file on disk is left as it is.
   if (r.error.empty())
@@ -775,7 +788,7 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file, StoreO
   else if (r.damagedMovedAside)
     r.error += "; a fresh one cannot be made either: " + a.message;
   Log_Error(kTag, r.error + "; settings are kept in memory for this run only");
-  return OpenInMemory();
+  return opened(OpenInMemory());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -827,8 +840,15 @@ bool KvStore::Take(std::vector<Batch::Op> ops) {
         break;
     }
   }
-  if (writer_) writer_->Push(std::move(ops));
+  if (writer_) lastWrite_ = writer_->Push(std::move(ops));
   return true;
+}
+
+KvStore::WriteId KvStore::LastWrite() const { return lastWrite_; }
+
+WriteFate KvStore::Fate(WriteId id) const {
+  if (!writer_ || id == 0) return WriteFate::Stored;
+  return writer_->Fate(id);
 }
 
 bool KvStore::AllStored() const { return !writer_ || writer_->AllStored(); }

@@ -85,6 +85,13 @@ struct StoreWriteState {
   uint64_t refused = 0;         // writes and batches the file refused for good; in effect this run only
 };
 
+// What became of one write (a single change or a batch).
+enum class WriteFate : uint8_t {
+  Pending,  // still queued: the file has not taken it yet
+  Stored,   // in the file (for a store in memory: taken, there being no file)
+  Refused,  // refused for good by the file: in effect for this run only
+};
+
 class KvStore {
   class Writer;
 
@@ -140,6 +147,12 @@ class KvStore {
   // All the batch's changes in one transaction: all of them or none. An empty batch does nothing.
   bool Apply(const Batch& batch);
 
+  // Names one write, to ask later what became of it. 0 names no write.
+  using WriteId = uint64_t;
+  // The last write taken (0 before any, and always 0 in memory).
+  WriteId LastWrite() const;
+  WriteFate Fate(WriteId id) const;
+
   // True when every change made so far is in the file: none queued, none refused. Always true in
   // memory (InMemory() tells that nothing reaches a file).
   bool AllStored() const;
@@ -154,6 +167,8 @@ class KvStore {
   bool Save(std::chrono::milliseconds limit = kFrameWait);
 
   bool InMemory() const { return !writer_; }
+  // How Open went (for a store made by OpenInMemory: ok false, inMemory false, nothing to say).
+  const StoreOpenReport& Opened() const { return opened_; }
   // The file the values came from; empty for a store made in memory.
   const std::filesystem::path& File() const { return file_; }
 
@@ -164,6 +179,8 @@ class KvStore {
   kv_detail::Mirror mirror_;
   std::filesystem::path file_;
   std::unique_ptr<Writer> writer_;  // null for a store in memory
+  WriteId lastWrite_ = 0;
+  StoreOpenReport opened_;
 };
 
 }  // namespace fs::eng
