@@ -65,12 +65,6 @@ std::string Utf8_Clean(std::string_view text, bool dropControls) {
   return out;
 }
 
-size_t Utf8_CodePoints(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); i += SequenceLength(uint8_t(text[i]))) ++n;
-  return n;
-}
-
 std::string Utf8_CutCodePoints(std::string_view text, size_t codePoints) {
   size_t i = 0;
   for (size_t n = 0; i < text.size() && n < codePoints; ++n) i += SequenceLength(uint8_t(text[i]));

@@ -1,4 +1,4 @@
-// UTF-8 text as typed into a text field: cleaned of what cannot be kept, counted and edited by
+// UTF-8 text as typed into a text field: cleaned of what cannot be kept, cut and edited by
 // whole characters.
 #pragma once
 
@@ -13,9 +13,6 @@ namespace fs {
 // control characters (U+0000..U+001F, U+007F..U+009F). Typed text passes through this before it
 // is kept.
 std::string Utf8_Clean(std::string_view text, bool dropControls = true);
-
-// Code points of a well-formed UTF-8 text.
-size_t Utf8_CodePoints(std::string_view text);
 
 // The longest start of a well-formed `text` that has at most `codePoints` characters.
 std::string Utf8_CutCodePoints(std::string_view text, size_t codePoints);

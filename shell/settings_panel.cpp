@@ -236,6 +236,7 @@ void SettingsPanel::Build(ui::Panel& panel) {
   constexpr float kSaveY = kPage.y + kPage.h - 74;
   ui::Button& saveSettings = panel.Add<ui::Button>("saveSettings", {kPage.x + kPage.w * 0.5f - 120, kSaveY, 240, 56});
   saveSettings.textSize = 24;
+  saveSettingsBtn_ = &saveSettings;
   page.push_back(&saveSettings);
   ui::Label& saved = panel.Add<ui::Label>("messageTxt", {saveSettings.rect.x + 260, kSaveY, 200, 56});
   saved.h = eng::Align::Start;
@@ -279,6 +280,7 @@ void SettingsPanel::Build(ui::Panel& panel) {
   }
   ui::Button& saveNames = panel.Add<ui::Button>("saveNames", saveSettings.rect);
   saveNames.textSize = 24;
+  saveNamesBtn_ = &saveNames;
   ui::Label& namesSaved = panel.Add<ui::Label>("namesMessageTxt1", saved.rect);
   namesSaved.h = eng::Align::Start;
   namesSaved.color = kMessage;
@@ -356,8 +358,7 @@ void SettingsPanel::ShowSettings() {
   gameModeToggleGroup[2]->text = Tr("Zor", "Hard");
   tothrowpaperToggleGroup[0]->text = Tr("Dokun", "Tap");
   tothrowpaperToggleGroup[1]->text = Tr("Sürükle", "Drag");
-  if (auto* b = dynamic_cast<ui::Button*>(settingsPnl->Find("saveSettings"))) b->text = Tr("Kaydet", "Save");
-  if (auto* b = dynamic_cast<ui::Button*>(settingsPnl->Find("saveNames"))) b->text = Tr("Kaydet", "Save");
+  saveSettingsBtn_->text = saveNamesBtn_->text = Tr("Kaydet", "Save");
 
   inputNumberOfStart->text =
       Prefs().HasKey(keys::kNumberOfStarts) ? std::to_string(Prefs_GetInt(keys::kNumberOfStarts)) : std::string("3");

@@ -122,6 +122,8 @@ class SettingsPanel : public eng::Component {
  private:
   void ShowPage(bool settingsTab);
   std::vector<ui::Widget*> settingsPage_, namesPage_;
+  ui::Button* saveSettingsBtn_ = nullptr;
+  ui::Button* saveNamesBtn_ = nullptr;
 };
 
 // The table's settings button and the panel's tab and close buttons.

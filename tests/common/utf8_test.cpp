@@ -61,7 +61,6 @@ TEST(Utf8, GivenTexts_WhenTheLastCodePointIsRemoved_ThenAllOfItsBytesGo) {
     Utf8_PopBack(s);
     EXPECT_EQ(s, c.out);
   }
-  EXPECT_EQ(Utf8_CodePoints("ağ\U0001F600"), 3u);
 }
 
 }  // namespace
