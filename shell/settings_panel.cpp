@@ -195,6 +195,8 @@ void SettingsPanel::Build(ui::Panel& panel) {
   firstHandTrumpTxt = rowLabel("firstHandTrumpTxt");
   firstHandTrumpToggle = toggle("firstHandTrump", kControlX, kRowH, 0);
   firstHandTrumpToggle->textSize = 26;
+  firstHandTrumpToggle->fill = {0.97f, 0.96f, 0.91f, 1};  // a check box
+  firstHandTrumpToggle->textColor = ui::style::kTextDark;
   firstHandTrumpToggle->onChanged = [t = firstHandTrumpToggle](bool on) { t->text = on ? "✓" : ""; };
   y += kStep;
 
