@@ -29,17 +29,6 @@ CardList HumanRows(const CardManager& cm) {
   return all;
 }
 
-// A screen point on the visible part of the card: the ray through it hits this card first.
-std::optional<eng::Vec2> VisiblePoint(eng::App& app, eng::ObjectId card) {
-  eng::Vec3 at = app.world().Position(card);
-  const eng::Vec3 tries[] = {{0, 0, 0}, {0, 0.45f, 0}, {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {0, -0.3f, 0}};
-  for (eng::Vec3 d : tries) {
-    eng::Vec2 p = app.camera().WorldToScreen(at + d);
-    if (app.world().Raycast(app.camera().ScreenRay(p)) == card) return p;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 TableHarness::TableHarness(const TableHarnessOptions& o) {
@@ -104,7 +93,7 @@ bool TableHarness::PlaySeat1(bool drag) {
   int pick = CardChoice_Find(cm.Cards(hand), cm.Cards(cm.TableCardLst), Required(TrumpManager::trumpManager).trump);
   if (pick < 0 || size_t(pick) >= hand.size()) pick = 0;
   eng::ObjectId card = hand[size_t(pick)];
-  std::optional<eng::Vec2> p = VisiblePoint(app, card);
+  std::optional<eng::Vec2> p = VisiblePoint(card);
   if (!p) return false;
   app.InjectPointer(eng::PointerPhase::Began, *p);
   eng::Vec2 to = *p;
@@ -114,6 +103,16 @@ bool TableHarness::PlaySeat1(bool drag) {
   }
   app.InjectPointer(eng::PointerPhase::Ended, to);
   return true;
+}
+
+std::optional<eng::Vec2> TableHarness::VisiblePoint(eng::ObjectId card) {
+  eng::Vec3 at = app.world().Position(card);
+  const eng::Vec3 tries[] = {{0, 0, 0}, {0, 0.45f, 0}, {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {0, -0.3f, 0}};
+  for (eng::Vec3 d : tries) {
+    eng::Vec2 p = app.camera().WorldToScreen(at + d);
+    if (app.world().Raycast(app.camera().ScreenRay(p)) == card) return p;
+  }
+  return std::nullopt;
 }
 
 std::string TableHarness::CardProblem() const {

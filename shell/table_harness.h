@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/app.h"
@@ -56,6 +57,8 @@ class TableHarness {
   // (tap: press and release; drag: press, carry it over the release line, release), all queued
   // now and delivered over the next frames. True when it pressed.
   bool PlaySeat1(bool drag);
+  // A screen point on the visible part of a card: the ray through it hits this card first.
+  std::optional<eng::Vec2> VisiblePoint(eng::ObjectId card);
 
   // What is wrong with the card lists, or empty: every one of the 80 cards is in exactly one list,
   // or is the human's card on its way to the table. Before the first deal, and at the start panel
