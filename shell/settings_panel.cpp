@@ -382,8 +382,9 @@ void SettingsPanel::ShowNames() {
     size_t i = size_t(seat - 1);
     playerNameTxt[i]->text = std::string(Tr("Oyuncu ", "Player ")) + std::to_string(seat) + " :";
     inputPlayerName[i]->text = Prefs_GetString(keys::Name(seat));
-    // The picture the seat's plate shows for the stored index.
-    int index = std::clamp(Avatar_Shown(seat, Prefs_GetInt(keys::Avatar(seat))), 0, int(spLst.size()) - 1);
+    // A stored index outside the list (a hand-edited file) shows the nearest picture, as the
+    // seat plates do.
+    int index = std::clamp(Avatar_Picture(Prefs_GetInt(keys::Avatar(seat))), 0, int(spLst.size()) - 1);
     avatar[i]->picture = &spLst[size_t(index)];
   }
   eng::Redraw_Request();

@@ -236,18 +236,29 @@ void Panel::Fire(Widget* w) {
 bool Panel::OnPointer(const eng::InputEvent& e) {
   if (!IsShown()) return false;
   Widget* hit = IsOpen() ? HitTest(e.pos) : nullptr;
+  // What the panel takes besides its widgets: everything under a shade, its own rectangle when
+  // it is modal without one.
+  bool covered = modal && (shade || rect.Contains(e.pos));
   switch (e.phase) {
     case eng::PointerPhase::Began:
       pressed_ = hit;
-      return modal || hit != nullptr;
+      pressedHere_ = covered || hit != nullptr;
+      return pressedHere_;
     case eng::PointerPhase::Ended: {
       Widget* p = pressed_;
+      bool here = pressedHere_;
       pressed_ = nullptr;
+      pressedHere_ = false;
       if (p && p == hit) Fire(p);
-      return modal || p != nullptr;
+      return covered || here;
     }
-    case eng::PointerPhase::Canceled: pressed_ = nullptr; return modal;
-    default: return modal;
+    case eng::PointerPhase::Canceled: {
+      bool here = pressedHere_;
+      pressed_ = nullptr;
+      pressedHere_ = false;
+      return covered || here;
+    }
+    default: return covered;
   }
 }
 
