@@ -23,6 +23,8 @@
 #include <unordered_map>
 
 #include "common/log.h"
+#include "platform/display.h"
+#include "platform/file_write.h"
 
 namespace fs::eng {
 
@@ -243,10 +245,19 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   }
+  // A window nobody can see is no window: without a display SDL would fall back to an off-screen
+  // driver and the game would run on unseen.
+  if (!m.headless && !Display_Named())
+    return fail(std::string(kNoDisplay) + ": neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("video could not start: ") + SDL_GetError() +
-                (m.headless ? "" : " (no display? run headless or set DISPLAY)"));
+    return fail(m.headless ? std::string("video could not start: ") + SDL_GetError()
+                           : std::string(kNoDisplay) + ": " + SDL_GetError());
   m.videoStarted = true;
+  if (!m.headless) {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy")
+      return fail(std::string(kNoDisplay) + ": the display named in the environment cannot be opened");
+  }
 
   int w = std::max(config.width, 1), h = std::max(config.height, 1);
   Uint32 flags = m.headless ? 0 : SDL_WINDOW_RESIZABLE;
@@ -898,6 +909,32 @@ VideoStats Video::Stats() const {
 // [SECTION] Screenshots
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// An SDL stream that collects what is written into a byte list.
+SDL_RWops* MemoryWriter(std::vector<uint8_t>& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return SDL_SetError("a PNG is written front to back"); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+    const auto* b = static_cast<const uint8_t*>(p);
+    v->insert(v->end(), b, b + size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool Video::SavePng(const std::string& path) {
   Impl& m = *impl_;
   if (!m.renderer) return false;
@@ -905,17 +942,25 @@ bool Video::SavePng(const std::string& path) {
   if (SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
+  std::string error;
   bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) error = SDL_GetError();
+  std::vector<uint8_t> png;
   if (ok) {
     // The window surface carries no alpha; the picture is opaque.
     for (int y = 0; y < h; ++y) {
       uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
       for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
     }
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // Made whole in memory first, then written in one checked go: a full disk or a failed close
+    // shows, and never leaves a cut picture under the name.
+    SDL_RWops* rw = MemoryWriter(png);
+    ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
+    if (!ok) error = SDL_GetError();
   }
-  if (!ok) Log_Warning("VIDEO", "screenshot " + path + " could not be written: " + SDL_GetError());
   SDL_FreeSurface(s);
+  if (ok) ok = File_WriteWhole(path, png.data(), png.size(), &error);
+  if (!ok) Log_Warning("VIDEO", "screenshot " + path + " could not be written: " + error);
   return ok;
 }
 

@@ -88,6 +88,9 @@ class Video {
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
+  // The start of Init's message when a window is asked for and no display can show it.
+  static constexpr const char* kNoDisplay = "no display";
+
   // Opens the window (or the dummy target), the renderer and the fonts. False with a message
   // on failure; Shutdown is then still safe to call.
   bool Init(const VideoConfig& config, std::string* error);
