@@ -163,6 +163,7 @@ struct Video::Impl {
   uint64_t fontClock = 0;
 
   std::unordered_map<std::string, TextEntry> text;
+  std::unordered_map<std::string, std::string> fitted;  // FitText's answers by text, size and width
   std::list<std::string> textLru;  // front: most recently used
   int64_t textPixels = 0;
 
@@ -282,6 +283,7 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
 void Video::Impl::ReleaseAll() {
   for (auto& [key, e] : text) SDL_DestroyTexture(e.tex);
   text.clear();
+  fitted.clear();
   textLru.clear();
   textPixels = 0;
   for (auto& [r, tex] : circles) SDL_DestroyTexture(tex);
@@ -758,7 +760,9 @@ TTF_Font* Video::Impl::Font(int px, bool bold) {
 }
 
 void Video::Impl::EvictText() {
-  while (!textLru.empty() && (text.size() > size_t(kTextCacheCapacity) || textPixels > kTextCachePixelBudget)) {
+  // The newest text stays even when it alone is over the budget: drawn again next frame, it would
+  // otherwise be rendered again every frame.
+  while (textLru.size() > 1 && (text.size() > size_t(kTextCacheCapacity) || textPixels > kTextCachePixelBudget)) {
     auto it = text.find(textLru.back());
     if (it != text.end()) {
       textPixels -= int64_t(it->second.w) * it->second.h;
@@ -844,6 +848,65 @@ void Video::DrawUiText(std::string_view utf8, Vec2 pos, float sizePx, Color c, A
   SDL_SetTextureAlphaMod(e->tex, ToByte(c.a));
   SDL_FRect dst{x, y, w, hh};
   SDL_RenderCopyF(m.renderer, e->tex, nullptr, &dst);
+}
+
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+constexpr size_t kFitCacheCapacity = 64;
+
+// The byte length of the first `n` characters of `utf8` (all of it when it has fewer).
+size_t CharsToBytes(std::string_view utf8, size_t n) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    if ((uint8_t(utf8[i]) & 0xC0) != 0x80) {
+      if (n == 0) break;
+      --n;
+    }
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string Video::FitText(std::string_view utf8, float sizePx, bool bold, float maxWidth) {
+  Impl& m = *impl_;
+  float screenPx = sizePx * m.scale;
+  if (utf8.empty() || !(screenPx >= 1.0f) || !(maxWidth > 0)) return {};
+  int px = std::min(int(std::lround(screenPx)), kMaxTextPixelSize);
+  float stretch = screenPx > float(kMaxTextPixelSize) ? screenPx / float(px) : 1.0f;
+  int limit = int(std::floor(std::min(maxWidth * m.scale / stretch, 1e6f)));
+  std::string key(utf8);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+  key += std::to_string(limit);
+  if (auto found = m.fitted.find(key); found != m.fitted.end()) return found->second;
+
+  TTF_Font* font = m.Font(px, bold);
+  if (!font) return {};
+  // One line; and no glyph advances less than a pixel, so no more characters than pixels can fit:
+  // a text of any length costs only what fits.
+  std::string_view line = utf8.substr(0, utf8.find('\n'));
+  std::string head(line.substr(0, CharsToBytes(line, size_t(limit) + 1)));
+  std::string result;
+  int w = 0, h = 0;
+  if (head.size() == utf8.size() && TTF_SizeUTF8(font, head.c_str(), &w, &h) == 0 && w <= limit) {
+    result = head;
+  } else {
+    int ew = 0;
+    TTF_SizeUTF8(font, std::string(kEllipsis).c_str(), &ew, &h);
+    int extent = 0, count = 0;
+    if (limit > ew && TTF_MeasureUTF8(font, head.c_str(), limit - ew, &extent, &count) == 0) {
+      result = head.substr(0, CharsToBytes(head, size_t(std::max(count, 0))));
+      while (!result.empty() && result.back() == ' ') result.pop_back();
+    }
+    if (limit >= ew) result += kEllipsis;
+  }
+  if (m.fitted.size() >= kFitCacheCapacity) m.fitted.clear();
+  m.fitted.emplace(std::move(key), result);
+  return result;
 }
 
 Vec2 Video::MeasureText(std::string_view utf8, float sizePx, bool bold) {
