@@ -81,6 +81,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
     name.h = eng::Align::Start;
     name.size = 24;
     name.bold = true;
+    name.fit = true;
     playerNameTxt[size_t(k)] = &name;
     TintedBox& bg = panel.Add<TintedBox>(row + "ScoreBg", {362, y + 10, 150, kRowHeight - 20});
     bg.radius = 12;
@@ -120,6 +121,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
   player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {376, -104, 350, 86});
   player0NameTxt->size = 32;
   player0NameTxt->bold = true;
+  player0NameTxt->fit = true;
   player0NameTxt->color = kBannerGold;
   bannerWidgets = {&banner, avatar0, player0NameTxt};
   for (ui::Widget* w : bannerWidgets) w->visible = false;

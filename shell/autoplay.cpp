@@ -4,7 +4,9 @@
 // would choose). Used by the autoplay tool, its benchmark and the tests.
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
+#include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
 #include "shell/shared/finish_the_game.h"
@@ -71,7 +74,9 @@ class Checker : public fs::GameObserver {
     if (failure.empty()) failure = what;
   }
   void Write(const json& j) {
-    if (trace) *trace << j.dump() << '\n';
+    if (!trace) return;
+    *trace << j.dump() << '\n';
+    if (!*trace) Fail("the trace could not be written: " + std::string(std::strerror(errno)));
   }
 
   void OnDeal(int dealer, int gameMode, const std::array<std::vector<fs::Card>, 4>& dealt) override {
@@ -204,14 +209,24 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   Checker checker;
   if (!tracePath.empty()) {
     trace.open(tracePath);
-    if (!trace) {
-      return {false, "cannot write " + tracePath, 0, 0};
-    }
+    if (!trace) return {false, "cannot write the trace " + tracePath + ": " + std::strerror(errno), 0, 0};
     checker.trace = &trace;
   }
-  if (!shots.empty()) std::filesystem::create_directories(shots);
+  if (!shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(shots, ec);
+    std::error_code statEc;
+    if (!std::filesystem::is_directory(shots, statEc))
+      return {false, "cannot make the screenshot folder " + shots + ": " + (ec ? ec : statEc).message(), 0, 0};
+  }
 
   fs::TableHarnessOptions harnessOptions;
+  if (!options.data.empty()) {
+    std::string error;
+    std::filesystem::path dir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
+    if (dir.empty()) return {false, error, 0, 0};
+    harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dir);
+  }
   harnessOptions.seed = seed;
   harnessOptions.video = !shots.empty();
   harnessOptions.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
@@ -223,7 +238,8 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
 
   auto shot = [&](const std::string& name) {
     if (shots.empty()) return;
-    app.SaveScreenshot((std::filesystem::path(shots) / name).string());
+    std::string path = (std::filesystem::path(shots) / name).string();
+    if (!app.SaveScreenshot(path)) checker.Fail("the screenshot " + path + " could not be written");
   };
   bool firstTrickShot = false, slamShot = false;
   int settingsTour = 0;  // 0 to come, 1 opening, 2 on the names tab, 3 done
@@ -231,7 +247,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   double humanSince = 0;
 
   auto start = std::chrono::steady_clock::now();
-  const double kMaxGameSeconds = 400.0 * std::max(deals, options.matches * 5) + 60.0;
+  const double kMaxGameSeconds = 400.0 * std::max(double(deals), 5.0 * options.matches) + 60.0;
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
@@ -379,6 +395,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (trace.is_open()) {
+    trace.close();  // the last lines reach the file here: a full disk shows now
+    if (trace.fail())
+      return {false, "the trace could not be written to " + tracePath + ": " + std::strerror(errno),
+              checker.dealsEnded, seconds, checker.matchesEnded};
+  }
   return {true, "", checker.dealsEnded, seconds, checker.matchesEnded};
 }
 

@@ -148,13 +148,10 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
     StartTheGame* game = StartTheGame::startTheGame;
     size_t i = size_t(seat - 1);
     DrawAvatar(dc, game ? Avatar_Picture(game->pAvatar[i]) : 0, {p.x + 10, p.y + 10, avatar, avatar});
-    std::string name = game ? game->pNameTxt[i] : std::string();
-    // A long name (ten wide letters) is drawn smaller to stay on its plate.
-    float nameSize = 18, room = p.w - avatar - 38;
-    float width = dc.video.MeasureText(name, nameSize, true).x;
-    if (width > room) nameSize = std::max(11.0f, nameSize * room / width);
-    dc.video.DrawUiText(name, {p.x + avatar + 22, p.y + 12 + (18 - nameSize) * 0.5f}, nameSize,
-                        lit ? kPlateLit : kTextLight, Align::Start, Align::Start, true);
+    // A long name is cut at the plate's edge.
+    float nameX = p.x + avatar + 22;
+    std::string name = game ? dc.video.FitText(game->pNameTxt[i], 18, true, p.x + p.w - 10 - nameX) : std::string();
+    dc.video.DrawUiText(name, {nameX, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start, Align::Start, true);
     Rect totalRect{p.x + avatar + 22, p.y + 40, 76, 26};
     bool negative = game && game->pPuanNegative[i];
     dc.video.DrawUiRect(totalRect, negative ? kTotalNegative : kTotalPositive, 8);

@@ -16,7 +16,10 @@ void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
   float x = o.x + rect.x, y = o.y + rect.y;
   Vec2 at{h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w,
           v == Align::Start ? y : v == Align::Center ? y + rect.h * 0.5f : y + rect.h};
-  dc.video.DrawUiText(text, at, size, color, h, v, bold);
+  if (fit)
+    dc.video.DrawUiText(dc.video.FitText(text, size, bold, rect.w), at, size, color, h, v, bold);
+  else
+    dc.video.DrawUiText(text, at, size, color, h, v, bold);
 }
 
 void Box::Draw(eng::DrawContext& dc, Vec2 o) const {

@@ -63,6 +63,7 @@ struct Label : Widget {
   Color color = style::kText;
   Align h = Align::Center, v = Align::Center;
   bool bold = false;
+  bool fit = false;  // a longer text is cut to the rectangle's width, ending in "…" (names)
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
