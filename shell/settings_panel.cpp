@@ -17,7 +17,9 @@
 namespace fs {
 namespace {
 
-// Draw and pointer order: above the table's buttons and the start and result panels.
+// Draw and pointer order: the settings button lies on the table under every panel's shade (it
+// opens the panel only while nothing covers the table); the panel stands above the start and
+// result panels, below the loading cover.
 constexpr int kLayerSettingsButton = 1050;
 constexpr int kLayerSettingsPanel = 1350;
 
@@ -82,6 +84,14 @@ struct Mark : ui::Widget {
   }
 };
 
+// Each seat's two arrow handlers.
+using ArrowHandler = void (SetAvatarButtonClick::*)();
+constexpr ArrowHandler kNextArrow[4] = {&SetAvatarButtonClick::nextBtn1Click, &SetAvatarButtonClick::nextBtn2Click,
+                                        &SetAvatarButtonClick::nextBtn3Click, &SetAvatarButtonClick::nextBtn4Click};
+constexpr ArrowHandler kPreviousArrow[4] = {
+    &SetAvatarButtonClick::previousBtn1Click, &SetAvatarButtonClick::previousBtn2Click,
+    &SetAvatarButtonClick::previousBtn3Click, &SetAvatarButtonClick::previousBtn4Click};
+
 }  // namespace
 
 std::string_view Settings_PrivacyPolicyAddress() { return FOURSEAT_PRIVACY_URL; }
@@ -90,12 +100,14 @@ std::string_view Settings_TermsAddress() { return FOURSEAT_TERMS_URL; }
 DealsInput Settings_ReadDeals(std::string_view field) {
   std::string t = Trim(field);
   std::string_view digits = t;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
   int n = 0;
   bool parsed = false;
-  if (!digits.empty() && (std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '-')) {
+  // One sign at most; a number beyond the integer's range does not parse.
+  if (!digits.empty() && (std::isdigit(static_cast<unsigned char>(digits.front())) || (!plus && digits.front() == '-'))) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    parsed = ec == std::errc() && end == digits.data() + digits.size() && !(t.front() == '+' && digits.front() == '-');
+    parsed = ec == std::errc() && end == digits.data() + digits.size();
   }
   DealsInput out;
   out.text = parsed ? std::to_string(n) : "1";
@@ -267,16 +279,8 @@ void SettingsPanel::Build(ui::Panel& panel) {
     ui::Button& next = panel.Add<ui::Button>("nextBtn" + std::to_string(seat), {768, ry + 16, 52, 52});
     prev.text = "◀";
     next.text = "▶";
-    prev.onClick = [&arrows, seat] {
-      void (SetAvatarButtonClick::*handlers[4])() = {&SetAvatarButtonClick::previousBtn1Click, &SetAvatarButtonClick::previousBtn2Click,
-                                                      &SetAvatarButtonClick::previousBtn3Click, &SetAvatarButtonClick::previousBtn4Click};
-      (arrows.*handlers[seat - 1])();
-    };
-    next.onClick = [&arrows, seat] {
-      void (SetAvatarButtonClick::*handlers[4])() = {&SetAvatarButtonClick::nextBtn1Click, &SetAvatarButtonClick::nextBtn2Click,
-                                                      &SetAvatarButtonClick::nextBtn3Click, &SetAvatarButtonClick::nextBtn4Click};
-      (arrows.*handlers[seat - 1])();
-    };
+    prev.onClick = [&arrows, h = kPreviousArrow[i]] { (arrows.*h)(); };
+    next.onClick = [&arrows, h = kNextArrow[i]] { (arrows.*h)(); };
     avatar[i] = &img;
     for (ui::Widget* w : std::initializer_list<ui::Widget*>{&l, &f, &prev, &img, &next}) namesPage_.push_back(w);
   }

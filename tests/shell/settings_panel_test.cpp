@@ -117,7 +117,7 @@ TEST(SettingsPanel, GivenTheDealsFieldTypedWhenSavedThenItIsReadHeldToOneToFiveA
       {"7", "5", 5, true},     {"0", "1", 1, true},     {"-3", "1", 1, true},
       {"abc", "1", 1, false},  {" 4 ", "4", 4, false},  {"+2", "2", 2, false},
       {"03", "3", 3, false},   {"99999999999", "1", 1, false}, {"4.5", "1", 1, false},
-      {"   ", "1", 1, false},
+      {"   ", "1", 1, false},   {"+-3", "1", 1, false},  {"--2", "1", 1, false},
   };
   Settings s("deals");
   s.Open();
