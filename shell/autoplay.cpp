@@ -32,6 +32,7 @@
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
+#include "shell/settings_panel.h"
 #include "shell/table_harness.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -241,6 +242,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     if (!app.SaveScreenshot(path)) checker.Fail("the screenshot " + path + " could not be written");
   };
   bool firstTrickShot = false, slamShot = false;
+  int settingsTour = 0;  // 0 to come, 1 opening, 2 on the names tab, 3 done
   bool humanPending = false;
   double humanSince = 0;
 
@@ -342,6 +344,39 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     if (checker.dealEndShotDue && app.tweens().ActiveCount() == 0) {
       if (checker.dealsEnded == 1) shot("deal-end.png");
       checker.dealEndShotDue = false;
+    }
+
+    // Once, at seat 1's first turn: the settings panel opened through its button on the table,
+    // pictured on both tabs, then closed.
+    if (!shots.empty() && settingsTour < 3) {
+      fs::SettingsPanel& settings = fs::Required(fs::SettingsPanel::settingsPanel);
+      auto press = [&](const fs::ui::Panel& panel, const std::string& widget) {
+        fs::eng::Vec2 p = panel.ScreenCenter(widget);
+        app.InjectPointer(fs::eng::PointerPhase::Began, p);
+        app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+      };
+      if (settingsTour == 0 && game.gameState && game.order == 1 && !fs::SetPanel::openPnl && !humanPending &&
+          app.tweens().ActiveCount() == 0) {
+        press(*settings.settingsButtonBar, "settings");
+        settingsTour = 1;
+        continue;
+      }
+      if (settingsTour == 1) {
+        if (settings.settingsPnl->IsOpen()) {
+          shot("settings.png");
+          press(*settings.settingsPnl, "namesBtn");
+          settingsTour = 2;
+        }
+        continue;
+      }
+      if (settingsTour == 2) {
+        if (!settings.SettingsTabShown()) {
+          shot("names.png");
+          press(*settings.settingsPnl, "close");
+          settingsTour = 3;
+        }
+        continue;
+      }
     }
 
     // Seat 1: when it is the human's turn, press the card the computer rule would play.
