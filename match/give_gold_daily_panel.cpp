@@ -1,5 +1,6 @@
 #include "match/give_gold_daily_panel.h"
 
+#include <span>
 #include <string>
 
 #include "engine/kv_store.h"
@@ -93,20 +94,23 @@ void GiveGoldDailyPanel::Build(ui::Panel& panel) {
                   kGoldPill.h * 0.5f - 7);
     for (int k = 1; k <= 7; ++k) {
       float cx = o.x + CardX(k) + kCardW * 0.5f, cy = o.y + kCardTop + 102;
-      if (k == 7) {
-        // A small pile for the last day.
-        Gold_DrawCoin(dc.video, {cx - 16, cy + 8}, 26);
-        Gold_DrawCoin(dc.video, {cx + 16, cy + 8}, 26);
-        Gold_DrawCoin(dc.video, {cx, cy - 12}, 28);
-      } else {
-        Gold_DrawCoin(dc.video, {cx, cy}, 32);
+      struct Coin {
+        float dx, dy, r;
+      };
+      // One coin a day, a small pile for the last.
+      static constexpr Coin kOne[] = {{0, 0, 32}};
+      static constexpr Coin kPile[] = {{-16, 8, 26}, {16, 8, 26}, {0, -12, 28}};
+      std::span<const Coin> coins = k == 7 ? std::span<const Coin>(kPile) : std::span<const Coin>(kOne);
+      bool taken = Taken(k);
+      for (const Coin& c : coins) {
+        Gold_DrawCoin(dc.video, {cx + c.dx, cy + c.dy}, c.r);
+        if (taken)  // a taken day's coins are dimmed
+          dc.video.DrawUiRect({cx + c.dx - c.r - 1, cy + c.dy - c.r - 1, 2 * c.r + 2, 2 * c.r + 2},
+                              {0.09f, 0.14f, 0.12f, 0.62f}, c.r + 1);
       }
-      if (Taken(k)) {  // the coin dimmed, with a tick
-        float r = k == 7 ? 46.0f : 33.0f;
-        dc.video.DrawUiRect({cx - r, cy - r, 2 * r, 2 * r}, {0.09f, 0.14f, 0.12f, 0.62f}, r);
+      if (taken)
         dc.video.DrawUiText("\u2713", {cx, cy}, 44, {0.45f, 0.90f, 0.45f, 1}, eng::Align::Center, eng::Align::Center,
                             true);
-      }
     }
     float s = BannerScale();
     if (s <= 0.001f) return;

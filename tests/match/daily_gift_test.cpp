@@ -43,6 +43,12 @@ struct Window {
     }
   }
 };
+// Seven days from `day1` on, at its time of day.
+Window Days7(const char* day1, std::array<int32_t, 7> taken = {}) {
+  Window w{{}, taken};
+  for (int k = 0; k < 7; ++k) w.dates[size_t(k)] = DateText_Format(DateText_AddDays(At(day1), k));
+  return w;
+}
 
 class DailyGift : public ::testing::Test {
  protected:
@@ -105,6 +111,38 @@ class DailyGift : public ::testing::Test {
   static std::string PanelGold() { return Gift().giveGoldDailyPnlGoldCountTxt->text; }
   static int Flag(Table& t, int day) { return t.store().GetInt(keys::kGiveGoldDaily[size_t(day - 1)]); }
   static std::string Date(Table& t, int day) { return t.store().GetString(keys::kGiveGoldDailyDtm[size_t(day - 1)]); }
+
+  // Runs `child` in a forked process and returns once it has called its `tell` (the child then
+  // goes on until it is killed). The child exits with status 3 when `child` returns false.
+  static pid_t Fork(const std::function<bool(const std::function<void()>& tell)>& child) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
+      auto tell = [&] {
+        char byte = 1;
+        if (write(fds[1], &byte, 1) != 1) _exit(4);
+      };
+      if (!child(tell)) _exit(3);
+      for (;;) pause();
+    }
+    close(fds[1]);
+    char byte = 0;
+    bool told = pid > 0 && read(fds[0], &byte, 1) == 1;
+    close(fds[0]);
+    EXPECT_TRUE(told) << "the child stopped before it got there";
+    return pid;
+  }
+  // SIGKILL, and the child reaped.
+  static void Kill(pid_t pid) {
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << WEXITSTATUS(status);
+  }
 };
 
 using Days = std::vector<int>;
@@ -190,9 +228,7 @@ TEST_F(DailyGift, GivenAWindowStartedMonday10ThenDay7IsTakeableSundayBefore10And
 
 TEST_F(DailyGift, GivenANewWindowInTheFirstSecondAfterMidnightThenNothingIsTakeableThatDateAndDay2TheNext) {
   auto t = Start("04.03.2026 12:00:00", [](eng::KvStore& s) {
-    Window{{"20.02.2026 09:00:00", "21.02.2026 09:00:00", "22.02.2026 09:00:00", "23.02.2026 09:00:00",
-            "24.02.2026 09:00:00", "25.02.2026 09:00:00", "26.02.2026 09:00:00"}}
-        .Store(s);
+    Days7("20.02.2026 09:00:00").Store(s);
   });
   ASSERT_TRUE(Open(*t, "05.03.2026 00:00:00"));
   EXPECT_EQ(Date(*t, 1), "04.03.2026 23:59:59");
@@ -247,10 +283,7 @@ TEST_F(DailyGift, GivenAllSevenDaysAcrossAMonthsEndThenThe7000BonusIsStoredWithD
 
 TEST_F(DailyGift, GivenTheSeventhDayTakenWithAnEarlierDayMissedThenNoBonus) {
   auto t = Start("05.01.2026 10:00:00", [](eng::KvStore& s) {
-    Window w{{"05.01.2026 10:00:00", "06.01.2026 10:00:00", "07.01.2026 10:00:00", "08.01.2026 10:00:00",
-              "09.01.2026 10:00:00", "10.01.2026 10:00:00", "11.01.2026 10:00:00"},
-             {1, 1, 0, 1, 1, 1, 0}};
-    w.Store(s);
+    Days7("05.01.2026 10:00:00", {1, 1, 0, 1, 1, 1, 0}).Store(s);
   });
   ASSERT_TRUE(Open(*t, "11.01.2026 08:00:00"));
   Take(*t, 7);
@@ -263,9 +296,7 @@ TEST_F(DailyGift, GivenTheSeventhDayTakenWithAnEarlierDayMissedThenNoBonus) {
 
 TEST_F(DailyGift, GivenAWindowOf1To7JanuaryAndTheClockOn3DecemberThenDay3IsTakeable) {
   auto t = Start("03.12.2025 08:00:00", [](eng::KvStore& s) {
-    Window{{"01.01.2026 10:00:00", "02.01.2026 10:00:00", "03.01.2026 10:00:00", "04.01.2026 10:00:00",
-            "05.01.2026 10:00:00", "06.01.2026 10:00:00", "07.01.2026 10:00:00"}}
-        .Store(s);
+    Days7("01.01.2026 10:00:00").Store(s);
   });
   ASSERT_TRUE(Open(*t));
   EXPECT_EQ(Takeable(), Days{3});
@@ -276,9 +307,8 @@ TEST_F(DailyGift, GivenAWindowOf1To7JanuaryAndTheClockOn3DecemberThenDay3IsTakea
 
 TEST_F(DailyGift, GivenADayDateThatCannotBeReadThenThatDayIsNotTakeableAndTheWindowAndItsTakenDaysStay) {
   auto t = Start("07.01.2026 12:00:00", [](eng::KvStore& s) {
-    Window w{{"05.01.2026 10:00:00", "06.01.2026 10:00:00", "1/7/2026 10:00:00 AM", "08.01.2026 10:00:00",
-              "09.01.2026 10:00:00", "10.01.2026 10:00:00", "11.01.2026 10:00:00"},
-             {1, 1, 0, 0, 0, 0, 0}};
+    Window w = Days7("05.01.2026 10:00:00", {1, 1, 0, 0, 0, 0, 0});
+    w.dates[2] = "1/7/2026 10:00:00 AM";  // day 3's date in another form
     w.Store(s);
     s.SetInt(keys::kGiveGoldDailyDtm[3], 8);  // day 4's date not a text at all
   });
@@ -296,9 +326,8 @@ TEST_F(DailyGift, GivenADayDateThatCannotBeReadThenThatDayIsNotTakeableAndTheWin
 
 TEST_F(DailyGift, GivenDay7sDateThatCannotBeReadThenANewWindowStartsAtTheOpening) {
   auto t = Start("07.01.2026 12:00:00", [](eng::KvStore& s) {
-    Window w{{"05.01.2026 10:00:00", "06.01.2026 10:00:00", "07.01.2026 10:00:00", "08.01.2026 10:00:00",
-              "09.01.2026 10:00:00", "10.01.2026 10:00:00", "2026-01-11 10:00:00"},
-             {1, 1, 0, 0, 0, 0, 0}};
+    Window w = Days7("05.01.2026 10:00:00", {1, 1, 0, 0, 0, 0, 0});
+    w.dates[6] = "2026-01-11 10:00:00";
     w.Store(s);
   });
   ASSERT_TRUE(Open(*t));
@@ -358,35 +387,18 @@ TEST_F(DailyGift, GivenThePlayerKilledRightAfterTakingTheSeventhDayThenTheBonusI
   // The window's first six days taken.
   {
     auto t = Start("05.01.2026 10:00:00", [](eng::KvStore& s) {
-      Window w{{"05.01.2026 10:00:00", "06.01.2026 10:00:00", "07.01.2026 10:00:00", "08.01.2026 10:00:00",
-                "09.01.2026 10:00:00", "10.01.2026 10:00:00", "11.01.2026 10:00:00"},
-               {1, 1, 1, 1, 1, 1, 0}};
-      w.Store(s);
+      Days7("05.01.2026 10:00:00", {1, 1, 1, 1, 1, 1, 0}).Store(s);
     });
   }
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
+  pid_t pid = Fork([&](const std::function<void()>& tell) {
     auto t = Start("11.01.2026 08:00:00");
-    if (!Open(*t) || Takeable() != Days{7}) _exit(3);
+    if (!Open(*t) || Takeable() != Days{7}) return false;
     Take(*t, 7);
     t->Run(1.0f);  // into the wait before the bonus is shown
-    char done = 1;
-    if (write(fds[1], &done, 1) != 1) _exit(4);
-    for (;;) pause();
-  }
-  close(fds[1]);
-  char got = 0;
-  ASSERT_EQ(read(fds[0], &got, 1), 1) << "the child did not take day 7";
-  close(fds[0]);
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
+    tell();
+    return true;
+  });
+  Kill(pid);
 
   auto t = Start("11.01.2026 08:05:00");
   EXPECT_EQ(t->Gold(), 1000 + 1000 + 7000);
@@ -409,36 +421,22 @@ TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDaysThenEveryDayMa
     {
       auto first = Start("05.01.2026 10:00:00");
     }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
+    pid_t pid = Fork([&](const std::function<void()>& tell) {
       auto t = Start("05.01.2026 10:00:30");
-      char ready = 1;  // the table stands: the days are taken from now on
-      if (write(fds[1], &ready, 1) != 1) _exit(4);
+      tell();  // the table stands: the days are taken from now on
       for (int k = 1; k <= 7; ++k) {
         // Each day in the morning, before the hour the window started.
         eng::LocalClock_Set(k == 1 ? At("05.01.2026 10:01:00") : At("05.01.2026 06:00:00") + (k - 1) * 86400);
-        if (!Open(*t) || Takeable() != Days{k}) _exit(3);
+        if (!Open(*t) || Takeable() != Days{k}) return false;
         Take(*t, k);
         t->Run(2.2f);
         Close(*t);
       }
-      for (;;) pause();
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1) << "the child's table did not start";
-    close(fds[0]);
+      return true;
+    });
     // The seven days take the child about a millisecond.
     std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(0, 1'500)));
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << WEXITSTATUS(status);
+    Kill(pid);
 
     eng::StoreOpenReport report;
     auto store = eng::KvStore::Open(file, &report);
