@@ -152,7 +152,7 @@ void GiveGoldDailyPanel::OpenIt() {
     eng::KvStore::Batch window;
     for (size_t i = 0; i < size_t(kGiftDays); ++i)
       window.SetInt(keys::kGiveGoldDaily[i], 0).SetString(keys::kGiveGoldDailyDtm[i], dates[i]);
-    Prefs().Apply(window);  // refused: the store has logged it, and the old window stays
+    Prefs().Apply(window);
   }
 
   for (int k = 1; k <= 7; ++k) SetDayInteractable(k, false);
@@ -193,7 +193,7 @@ void GiveGoldDailyButtonClick::ClickIt(int p) {
   // The day's mark, its 1000 and a completed window's bonus: one write, all or nothing.
   eng::KvStore::Batch take;
   take.SetInt(keys::kGoldCount, pay.afterBonus).SetInt(keys::kGiveGoldDaily[size_t(p - 1)], 1);
-  if (!Prefs().Apply(take)) return;
+  Gold_Apply(take);
 
   gm.cntFloat3 = float(balance - gm.pendingBonus);
   gm.pendingBonus += pay.afterBonus - pay.afterDay;

@@ -64,9 +64,9 @@ class GiveGoldDailyPnlCloseButtonClick : public eng::Component {
 class GiveGoldDailyButtonClick : public eng::Component {
  public:
   // Takes day p (1..7): the day's 1000 (and on a completed window the 7000 bonus) stored with the
-  // day's mark in one write; the table's gold jumps by 1000, the panel's balance counts up and the
-  // day's amount counts down in 2 s, its button is disabled and labelled taken. When the store
-  // refuses the write, nothing is paid or marked and the button stays as it was.
+  // day's mark in one write (through Gold_Apply, so that gold the file refuses is kept as owed);
+  // the table's gold jumps by 1000, the panel's balance counts up and the day's amount counts down
+  // in 2 s, its button is disabled and labelled taken.
   void ClickIt(int p);
 };
 

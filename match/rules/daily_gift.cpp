@@ -1,8 +1,7 @@
 #include "match/rules/daily_gift.h"
 
-#include <limits>
-
 #include "common/date_text.h"
+#include "common/saturating.h"
 
 namespace fs {
 namespace {
@@ -35,19 +34,12 @@ bool DailyGift_Takeable(std::string_view dayDate, int32_t taken, std::time_t now
   return dayOfMonth != 0 && dayOfMonth == DayOfMonth(now);
 }
 
-int32_t DailyGift_AddGold(int32_t balance, int64_t amount) {
-  int64_t sum = int64_t(balance) + amount;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return int32_t(sum);
-}
-
 GiftPayment DailyGift_Take(int32_t balance, const std::array<int32_t, kGiftDays>& taken, int day) {
   GiftPayment pay;
-  pay.afterDay = DailyGift_AddGold(balance, kGiftDayGold);
+  pay.afterDay = Sat_Add(balance, kGiftDayGold);
   pay.bonus = day == kGiftDays;
   for (int k = 1; k < kGiftDays; ++k) pay.bonus = pay.bonus && taken[size_t(k - 1)] != 0;
-  pay.afterBonus = pay.bonus ? DailyGift_AddGold(pay.afterDay, kGiftBonusGold) : pay.afterDay;
+  pay.afterBonus = pay.bonus ? Sat_Add(pay.afterDay, kGiftBonusGold) : pay.afterDay;
   return pay;
 }
 

@@ -9,7 +9,8 @@
 // the days of a window that were taken are never freed again by a damaged date.
 //
 // Gold: 1000 a day, and 7000 more when the seventh day completes a window whose six other days
-// were all taken. Balances are 32-bit: a payment stops at the largest balance instead of wrapping.
+// were all taken. Balances are 32-bit: a payment stops at the largest balance instead of wrapping
+// (common/saturating.h).
 #pragma once
 
 #include <array>
@@ -38,9 +39,6 @@ std::array<std::string, kGiftDays> DailyGift_NewWindow(std::time_t now);
 // Whether a day can be taken now: its date reads back, falls on now's day of the month (local
 // time), and its flag is 0.
 bool DailyGift_Takeable(std::string_view dayDate, int32_t taken, std::time_t now);
-
-// Adds gold to a balance, stopping at INT32_MAX (and at INT32_MIN).
-int32_t DailyGift_AddGold(int32_t balance, int64_t amount);
 
 struct GiftPayment {
   int32_t afterDay = 0;    // the balance with the day's 1000

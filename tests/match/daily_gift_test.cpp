@@ -3,11 +3,13 @@
 // button pressed through real pointer events.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -361,25 +363,43 @@ TEST_F(DailyGift, GivenTrickPlayThenTheGoldButtonOpensTheGiftAndTheHandIsHeldWhi
   EXPECT_TRUE(t->PlayToDealEnd());
 }
 
-TEST_F(DailyGift, GivenTheSettingsFileLockedByAnotherProgramThenTakingADayPaysAndMarksNothingAndCanBeRetried) {
-  Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
+// An integer of the settings file as another program reads it, -1 when absent.
+int FileInt(sqlite3* db, std::string_view key) {
+  sqlite3_stmt* st = nullptr;
+  int value = -1;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) return -2;
+  sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return value;
+}
+
+TEST_F(DailyGift, GivenTheSettingsFileLockedByAnotherProgramThenTheDayIsPaidAtOnceAndReachesTheFileWithItsMark) {
+  LogSink previous = Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
   auto t = Start("05.01.2026 10:00:00");
+  ASSERT_TRUE(t->store().WaitUntilStored(std::chrono::seconds(5)));
   ASSERT_TRUE(Open(*t));
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   Take(*t, 1);
-  EXPECT_EQ(t->Gold(), 1000);
-  EXPECT_EQ(Flag(*t, 1), 0);
-  EXPECT_EQ(Takeable(), Days{1});
-  EXPECT_EQ(ButtonText(1), "TAKE");
-  EXPECT_EQ(Gm().goldTxt, "1000");
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  Take(*t, 1);
+  // The game goes on at once...
   EXPECT_EQ(t->Gold(), 2000);
   EXPECT_EQ(Flag(*t, 1), 1);
-  Log_SetSink(nullptr);
+  EXPECT_EQ(Gm().goldTxt, "2000");
+  EXPECT_EQ(Takeable(), Days{});
+  t->Run(0.5f);
+  // ...while the file, busy, holds neither the day's gold nor its mark.
+  EXPECT_FALSE(t->store().AllStored());
+  EXPECT_EQ(FileInt(other, keys::kGoldCount), 1000);
+  EXPECT_EQ(FileInt(other, keys::kGiveGoldDaily[0]), 0);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  // Free again: both arrive together.
+  EXPECT_TRUE(t->store().WaitUntilStored(std::chrono::seconds(5)));
+  EXPECT_EQ(FileInt(other, keys::kGoldCount), 2000);
+  EXPECT_EQ(FileInt(other, keys::kGiveGoldDaily[0]), 1);
+  sqlite3_close(other);
+  Log_SetSink(previous);
 }
 
 // A kill during the 2.1 s wait before the bonus is shown: the bonus is already in the file.
@@ -395,6 +415,7 @@ TEST_F(DailyGift, GivenThePlayerKilledRightAfterTakingTheSeventhDayThenTheBonusI
     if (!Open(*t) || Takeable() != Days{7}) return false;
     Take(*t, 7);
     t->Run(1.0f);  // into the wait before the bonus is shown
+    if (!t->store().WaitUntilStored(std::chrono::seconds(5))) return false;  // long since, for a player
     tell();
     return true;
   });
@@ -413,6 +434,10 @@ TEST_F(DailyGift, GivenThePlayerKilledRightAfterTakingTheSeventhDayThenTheBonusI
 TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDaysThenEveryDayMarkedIsPaidOnceAndNoOtherIs) {
   constexpr int kRounds = 30;
   Rng rng(20261230);
+  // The days the child knows to be in the file.
+  void* mem = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  auto* stored = new (mem) std::atomic<int>(0);
   int killedMidWindow = 0, killedAfterBonus = 0;
   for (int round = 0; round < kRounds && !HasFailure(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -421,8 +446,10 @@ TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDaysThenEveryDayMa
     {
       auto first = Start("05.01.2026 10:00:00");
     }
+    stored->store(0);
     pid_t pid = Fork([&](const std::function<void()>& tell) {
       auto t = Start("05.01.2026 10:00:30");
+      if (!t->store().WaitUntilStored(std::chrono::seconds(5))) return false;
       tell();  // the table stands: the days are taken from now on
       for (int k = 1; k <= 7; ++k) {
         // Each day in the morning, before the hour the window started.
@@ -431,11 +458,19 @@ TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDaysThenEveryDayMa
         Take(*t, k);
         t->Run(2.2f);
         Close(*t);
+        if (!t->store().WaitUntilStored(std::chrono::seconds(5))) return false;
+        stored->store(k);
       }
       return true;
     });
-    // The seven days take the child about a millisecond.
-    std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(0, 1'500)));
+    // Once the child has some days in the file, at a random moment of the next.
+    int after = rng.Range(0, 7);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (stored->load() < after && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    // A day takes the child some tens of microseconds: too short to sleep, so wait by spinning.
+    auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(rng.Range(0, 80));
+    while (std::chrono::steady_clock::now() < at) {
+    }
     Kill(pid);
 
     eng::StoreOpenReport report;
@@ -451,6 +486,7 @@ TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDaysThenEveryDayMa
   std::printf("daily gift kill test: %d kills, %d mid-window, %d after the seventh day\n", kRounds, killedMidWindow,
               killedAfterBonus);
   EXPECT_GT(killedMidWindow, 0) << "no kill landed between two days";
+  munmap(mem, sizeof(std::atomic<int>));
 }
 
 }  // namespace
