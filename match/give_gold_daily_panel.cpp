@@ -21,7 +21,9 @@ constexpr float kCardW = 116, kCardH = 300, kCardGap = 12, kCardTop = 100;
 constexpr float kCardLeft = (kPanelRect.w - 7 * kCardW - 6 * kCardGap) * 0.5f;
 // The bonus banner: a ribbon across the panel's bottom edge, under the day cards.
 constexpr eng::Rect kBanner{220, 408, 500, 80};
-constexpr eng::Color kCardFill{0, 0, 0, 0.28f};
+// Opaque, so that the frame behind a card shows only round its edge.
+constexpr eng::Color kCardFill{0.065f, 0.10f, 0.086f, 1};
+constexpr eng::Color kLastCardFill{0.21f, 0.18f, 0.08f, 1};
 constexpr eng::Color kTextOff{0.7f, 0.7f, 0.7f, 1};
 
 float CardX(int k) { return kCardLeft + float(k - 1) * (kCardW + kCardGap); }
@@ -58,7 +60,7 @@ void GiveGoldDailyPanel::Build(ui::Panel& panel) {
     ui::Box& card = panel.Add<ui::Box>("giveGoldDailyPnlCard" + n, {x, kCardTop, kCardW, kCardH});
     card.fill = kCardFill;
     card.radius = 14;
-    if (k == 7) card.fill = {0.30f, 0.22f, 0.05f, 0.55f};  // the day that completes the window
+    if (k == 7) card.fill = kLastCardFill;  // the day that completes the window
 
     ui::Label& title = panel.Add<ui::Label>("giveGoldDailyPnlTitleTxt" + n, {x, kCardTop + 10, kCardW, 36});
     title.size = 22;

@@ -300,7 +300,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
-  int giftStep = 0;  // 0 to do, 1 opening, 2 a day taken, 3 closing, 4 done
+  int giftStep = 0;  // 0 to do, 1 opening, 2 closing, 3 done
   double giftSince = 0;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
@@ -338,33 +338,29 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
         startPanelShot = true;
         giftSince = app.clock().time;
       }
-      // The daily gift, from the first start panel: the gold button pressed, the day that can be
-      // taken today taken, and the picture once its counters have ended.
-      if (startPanelShot && giftStep < 4) {
+      // The daily gift, from the first start panel: the gold button pressed, the panel pictured
+      // with today's day on offer, and closed again. No day is taken: the pictures never change
+      // the game's gold, so a run with them plays as one without.
+      if (startPanelShot && giftStep < 3) {
         fs::GiveGoldDailyPanel* gift = fs::GiveGoldDailyPanel::giveGoldDailyPanel;
         auto press = [&](fs::eng::Vec2 p) {
           app.InjectPointer(fs::eng::PointerPhase::Began, p);
           app.InjectPointer(fs::eng::PointerPhase::Ended, p);
         };
         if (!gift) {
-          giftStep = 4;
+          giftStep = 3;
         } else if (giftStep == 0 && app.clock().time - giftSince >= 1.2) {  // the balance has counted up
           fs::eng::Rect badge = fs::GoldManager::BadgeRect();
           press({badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f});
           giftStep = 1;
         } else if (giftStep == 1 && ready(gift->giveGoldDailyPnl)) {
-          for (const fs::ui::Button* b : gift->giveGoldDailyPnlBtn)
-            if (b->interactable) press(gift->giveGoldDailyPnl->ScreenCenter(b->name));
-          giftSince = app.clock().time;
-          giftStep = 2;
-        } else if (giftStep == 2 && app.clock().time - giftSince >= 2.2) {
           shot("daily-gift.png");
           press(gift->giveGoldDailyPnl->ScreenCenter("close"));
+          giftStep = 2;
+        } else if (giftStep == 2 && !gift->giveGoldDailyPnl->IsShown()) {
           giftStep = 3;
-        } else if (giftStep == 3 && !gift->giveGoldDailyPnl->IsShown()) {
-          giftStep = 4;
         }
-        if (giftStep < 4) continue;
+        if (giftStep < 3) continue;
       }
       fs::AuctionPanelKind open = fs::AuctionDriver_OpenPanel();
       if (!bidShot && open == fs::AuctionPanelKind::Bid) {
