@@ -19,6 +19,8 @@
 #include "engine/kv_store.h"
 #include "engine/video.h"
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
+#include "match/gold_manager.h"
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
@@ -251,6 +253,8 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
+  int giftStep = 0;  // 0 to do, 1 opening, 2 closing, 3 done
+  double giftSince = 0;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
@@ -282,6 +286,31 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (!startPanelShot && fs::BetPanel::betPanel && ready(fs::BetPanel::betPanel->betPnl)) {
         shot("start-panel.png");
         startPanelShot = true;
+        giftSince = app.clock().time;
+      }
+      // The daily gift, from the first start panel: the gold button pressed, the panel pictured
+      // with today's day on offer, and closed again. No day is taken: the pictures never change
+      // the game's gold, so a run with them plays as one without.
+      if (startPanelShot && giftStep < 3) {
+        fs::GiveGoldDailyPanel* gift = fs::GiveGoldDailyPanel::giveGoldDailyPanel;
+        auto press = [&](fs::eng::Vec2 p) {
+          app.InjectPointer(fs::eng::PointerPhase::Began, p);
+          app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+        };
+        if (!gift) {
+          giftStep = 3;
+        } else if (giftStep == 0 && app.clock().time - giftSince >= 1.2) {  // the balance has counted up
+          fs::eng::Rect badge = fs::GoldManager::BadgeRect();
+          press({badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f});
+          giftStep = 1;
+        } else if (giftStep == 1 && ready(gift->giveGoldDailyPnl)) {
+          shot("daily-gift.png");
+          press(gift->giveGoldDailyPnl->ScreenCenter("close"));
+          giftStep = 2;
+        } else if (giftStep == 2 && !gift->giveGoldDailyPnl->IsShown()) {
+          giftStep = 3;
+        }
+        if (giftStep < 3) continue;
       }
       fs::AuctionPanelKind open = fs::AuctionDriver_OpenPanel();
       if (!bidShot && open == fs::AuctionPanelKind::Bid) {
