@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,8 +156,25 @@ std::map<std::string, std::string> Snapshot(const stdfs::path& dir) {
   return files;
 }
 
-// The data folder's state once the first game has written its first-run settings and gone quiet.
+// The balance the settings file holds, read without writing anything; -1 while there is none.
+int StoredGold(const stdfs::path& file) {
+  sqlite3* db = nullptr;
+  int gold = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'goldCount'", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      gold = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return gold;
+}
+
+// The data folder's state once the first game has reached the table, written its first-run
+// settings and gone quiet.
 std::map<std::string, std::string> SettledSnapshot(const stdfs::path& dir) {
+  WaitFor([&] { return StoredGold(dir / "settings.db") >= 0; });
   std::map<std::string, std::string> last;
   WaitFor([&] {
     auto now = Snapshot(dir);
