@@ -127,6 +127,12 @@ void Gold_Apply(eng::KvStore::Batch& batch) {
 
 void ReturnTheGold::Start() {
   NotificationPanel* note = NotificationPanel::notificationPanel;
+  // Read first: every gold write, the refund's too, clears the record along with it.
+  int owed = 0;
+  try {
+    owed = Prefs_GetInt(keys::kGoldOwed);
+  } catch (...) {
+  }
   // A failure here ends the refund quietly: nothing is logged, reported or quit.
   try {
     int stake = Prefs_GetInt(keys::kReturnTheGold);
@@ -146,7 +152,6 @@ void ReturnTheGold::Start() {
   // The gold an earlier run could not store, after the refund: the record was made with the
   // refund still in the file. Its toast waits for the refund's.
   try {
-    int owed = Prefs_GetInt(keys::kGoldOwed);
     if (owed != 0) {
       int gold = Prefs_GetInt(keys::kGoldCount);
       eng::KvStore::Batch pay;

@@ -100,6 +100,7 @@ struct TableOptions {
   bool video = false;
   std::filesystem::path storeFile;  // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
+  bool writableFile = true;  // the settings file is expected to take writes
 };
 
 struct Table {
@@ -118,7 +119,9 @@ struct Table {
     } else {
       eng::StoreOpenReport report;
       app.SetStore(eng::KvStore::Open(o.storeFile, &report));
-      EXPECT_TRUE(report.ok) << report.error;
+      if (o.writableFile) {
+        EXPECT_TRUE(report.ok) << report.error;
+      }
     }
     app.store()->SetInt("ToTthrowPaper", 1);
     if (o.before) o.before(*app.store());
