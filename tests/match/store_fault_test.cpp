@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/log.h"
@@ -20,6 +22,7 @@ namespace {
 
 using test::Table;
 using test::TableOptions;
+namespace stdfs = std::filesystem;
 
 constexpr auto kLongWait = std::chrono::seconds(20);
 
@@ -56,6 +59,11 @@ class OtherProgram {
  private:
   sqlite3* db_ = nullptr;
 };
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The balance the rules give after the matches the observer saw, from the one before the first.
 int RulesBalance(const test::Recorder& rec, int start) {
@@ -253,6 +261,52 @@ TEST_F(StoreFault, GivenThePayoutRefusedAndTheNextStakeStored_ThenNothingIsOwed)
   t.Run(4.0f);
   EXPECT_EQ(t.Gold(), 2500);
   EXPECT_EQ(t.toast().shown, 1);  // the refund alone
+}
+
+// A settings file this user cannot write is found at open, and the table says so, after the
+// refund's toast: the run goes on in memory and the file stays as it was. As root, the child runs
+// as the nobody user, for whom the file is really read-only.
+TEST_F(StoreFault, GivenAReadOnlySettingsFile_ThenTheTableSaysSoAfterTheRefundsToast) {
+  for (bool turkish : {false, true}) {
+    SCOPED_TRACE(turkish ? "Turkish" : "English");
+    {
+      Table t(InFile());
+      t.store().SetInt("returnTheGold", 250);
+    }
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    test::MakeFolderWritableForChild(folder_);
+    const std::string before = ReadFile(file());
+    const stdfs::path settings = file();
+    TableOptions o = InFile();
+    o.writableFile = false;
+    o.turkish = turkish;
+    std::string found = test::RunInChild(
+        [&]() -> std::string {
+          if (access(settings.c_str(), W_OK) == 0) return "skip: this user writes read-only files";
+          std::string found;
+          auto check = [&found](bool ok, const std::string& what) {
+            if (!ok) found += what + "; ";
+          };
+          Table t(o);
+          t.app.Step(test::kFrame);
+          check(t.store().Opened().readOnly, "not found read-only at open");
+          check(t.Gold() == 1250, "the refund does not read back");
+          check(t.toast().notificationTxt->text == Notification_Text(kMsgStakeReturned, 250, turkish),
+                "the refund's toast did not come first: " + t.toast().notificationTxt->text);
+          check(t.RunUntil([&] { return t.toast().shown == 2; }, 5.0f), "no second toast");
+          const std::string notice = eng::StoreNotice(t.store().Opened(), turkish);
+          check(!notice.empty() && t.toast().notificationTxt->text == notice,
+                "the table does not say so: " + t.toast().notificationTxt->text);
+          return found;
+        },
+        true);
+    if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found;
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(ReadFile(file()), before);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
 }
 
 }  // namespace
