@@ -291,6 +291,7 @@ TEST_F(KvStoreTest, GivenBatchWhoseLastChangeTheFileRefuses_WhenApplied_ThenNone
     KvStore::Batch batch;
     batch.SetInt("goldCount", 950).SetInt("returnTheGold", 50).SetInt("refused", 1);
     EXPECT_TRUE(store->Apply(batch));
+    const KvStore::WriteId refusedBatch = store->LastWrite();
     // Visible to every later read of the run, whatever the file does with it.
     EXPECT_EQ(store->GetInt("goldCount"), 950);
     EXPECT_EQ(store->GetInt("returnTheGold"), 50);
@@ -309,6 +310,10 @@ TEST_F(KvStoreTest, GivenBatchWhoseLastChangeTheFileRefuses_WhenApplied_ThenNone
     EXPECT_EQ(store->GetInt("refused"), 1);
     store->WaitUntilStored(kLongWait);
     EXPECT_EQ(store->WriteState().pending, 0u);
+    // Each write's fate, asked later.
+    EXPECT_EQ(store->Fate(refusedBatch), WriteFate::Refused);
+    EXPECT_EQ(store->Fate(store->LastWrite()), WriteFate::Stored);
+    EXPECT_GT(store->LastWrite(), refusedBatch);
   }
   auto store = OpenFile();
   EXPECT_EQ(store->GetInt("goldCount"), 900);
@@ -335,8 +340,10 @@ TEST_F(KvStoreTest, GivenFileLockedByAnotherProgram_WhenWritten_ThenReturnsAtOnc
   KvStore::Batch batch;
   batch.SetInt("returnTheGold", 50).SetString("Name", "Ayşe");
   EXPECT_TRUE(store->Apply(batch));
+  const KvStore::WriteId waiting = store->LastWrite();
   EXPECT_EQ(store->GetString("Name"), "Ayşe");
   EXPECT_FALSE(store->AllStored());
+  EXPECT_EQ(store->Fate(waiting), WriteFate::Pending);
   EXPECT_EQ(store->WriteState().pending, size_t(kWrites + 1));
   EXPECT_FALSE(store->Save(std::chrono::milliseconds(1)));  // a forced save cannot finish now
   ASSERT_TRUE(WaitUntilFailing(*store));
@@ -352,6 +359,7 @@ TEST_F(KvStoreTest, GivenFileLockedByAnotherProgram_WhenWritten_ThenReturnsAtOnc
 
   EXPECT_TRUE(store->Save(kLongWait));
   EXPECT_TRUE(store->AllStored());
+  EXPECT_EQ(store->Fate(waiting), WriteFate::Stored);
   state = store->WriteState();
   EXPECT_FALSE(state.failing);
   EXPECT_EQ(state.pending, 0u);
