@@ -81,9 +81,11 @@ void LetTheFileAnswer(Table& t, float seconds = 0.1f) {
   }
 }
 
-// The running match ends as the deal end ends it, the human alone on top.
-void EndWithAWin(Table& t) {
-  for (int seat = 1; seat <= 4; ++seat) t.store().SetInt(Score_TotalKey(seat), seat == 1 ? 900 : 100);
+// The running match ends as the deal end ends it, the human alone on top (or, with `lost`, below
+// seat 2).
+void EndWithAWin(Table& t, bool lost = false) {
+  for (int seat = 1; seat <= 4; ++seat)
+    t.store().SetInt(Score_TotalKey(seat), seat == 1 ? 900 : seat == 2 && lost ? 1000 : 100);
   PlayManager::playManager->winningPlayer();
   t.finish().WriteResult();
   FinishPanel::finishPanel->OpenIt();
@@ -307,6 +309,35 @@ TEST_F(StoreFault, GivenAReadOnlySettingsFile_ThenTheTableSaysSoAfterTheRefundsT
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
+}
+
+// A lost match whose end the file refused: the file still holds the stake's refund record, which
+// the match had settled. The record below 0 takes it off the next start's refund: no toast, and
+// the balance the rules give.
+TEST_F(StoreFault, GivenALostMatchsEndRefused_ThenTheNextStartRefundsNothing) {
+  {
+    TableOptions o = InFile();
+    o.before = [](eng::KvStore& s) { s.SetInt("gameMode", 2); };
+    Table t(o);
+    ASSERT_TRUE(t.StartMatch(2, 1));
+    LetTheFileAnswer(t);
+    OtherProgram other(file());
+    other.Refuse("gameCount");
+    EndWithAWin(t, true);
+    EXPECT_EQ(t.Gold(), 500);
+    LetTheFileAnswer(t, 0.5f);
+    EXPECT_EQ(other.Int("goldOwed"), -500);
+    EXPECT_EQ(other.Int("returnTheGold"), 500);
+  }
+  Table t(InFile());
+  t.Run(4.0f);
+  EXPECT_EQ(t.Gold(), 500);
+  EXPECT_EQ(t.toast().shown, 0);
+  LetTheFileAnswer(t);
+  OtherProgram other(file());
+  EXPECT_EQ(other.Int("goldCount"), 500);
+  EXPECT_EQ(other.Int("returnTheGold"), 0);
+  EXPECT_EQ(other.Int("goldOwed"), std::nullopt);
 }
 
 }  // namespace
