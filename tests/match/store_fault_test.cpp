@@ -34,7 +34,9 @@ class OtherProgram {
     sqlite3_busy_timeout(db_, 5000);
   }
   ~OtherProgram() { sqlite3_close(db_); }
-  void Exec(const std::string& sql) { EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Exec(const std::string& sql) {
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
   // The stored integer, or nullopt when the key is absent.
   std::optional<int64_t> Int(const std::string& key) {
     sqlite3_stmt* st = nullptr;
@@ -220,7 +222,8 @@ TEST_F(StoreFault, GivenThePayoutRefused_ThenTheGoldIsOwedAndPaidAtTheNextStartA
     EXPECT_EQ(t.toast().notificationTxt->text,
               "500 Gold has been returned to you from the game you left before it was completed.");
     EXPECT_TRUE(t.RunUntil([&] { return t.toast().shown == 2; }, 5.0f));
-    EXPECT_EQ(t.toast().notificationTxt->text, "1500 Gold from a game whose result could not be saved was added.");
+    EXPECT_EQ(t.toast().notificationTxt->text,
+              "1500 Gold has been added to you from a game whose result could not be saved.");
     EXPECT_GE(t.app.clock().time, 3.6) << "the owed gold's toast came before the refund's had gone";
     LetTheFileAnswer(t);
     OtherProgram other(file());
