@@ -110,6 +110,17 @@ class StoreFault : public ::testing::Test {
     o.storeFile = file();
     return o;
   }
+  // A table on the file with a Normal match running, its stake of 500 taken from 1000 and in the
+  // file.
+  std::unique_ptr<Table> NormalMatchOf500() const {
+    TableOptions o = InFile();
+    o.before = [](eng::KvStore& s) { s.SetInt("gameMode", 2); };
+    auto t = std::make_unique<Table>(o);
+    EXPECT_TRUE(t->StartMatch(2, 1));
+    LetTheFileAnswer(*t);
+    EXPECT_EQ(t->Gold(), 500);
+    return t;
+  }
 
   std::filesystem::path folder_;
 };
@@ -193,11 +204,8 @@ TEST_F(StoreFault, GivenTheFileLockedByAnotherProgramThroughEachMatch_ThenTheFil
 // toast, the second after the first.
 TEST_F(StoreFault, GivenThePayoutRefused_ThenTheGoldIsOwedAndPaidAtTheNextStartAfterTheRefund) {
   {
-    TableOptions o = InFile();
-    o.before = [](eng::KvStore& s) { s.SetInt("gameMode", 2); };
-    Table t(o);
-    ASSERT_TRUE(t.StartMatch(2, 1));  // stake 500 from 1000
-    LetTheFileAnswer(t);
+    auto table = NormalMatchOf500();
+    Table& t = *table;
     OtherProgram other(file());
     ASSERT_EQ(other.Int("returnTheGold"), 500);
     other.Refuse("gameCount");
@@ -243,11 +251,8 @@ TEST_F(StoreFault, GivenThePayoutRefused_ThenTheGoldIsOwedAndPaidAtTheNextStartA
 // balance. Nothing is paid twice.
 TEST_F(StoreFault, GivenThePayoutRefusedAndTheNextStakeStored_ThenNothingIsOwed) {
   {
-    TableOptions o = InFile();
-    o.before = [](eng::KvStore& s) { s.SetInt("gameMode", 2); };
-    Table t(o);
-    ASSERT_TRUE(t.StartMatch(2, 1));
-    LetTheFileAnswer(t);
+    auto table = NormalMatchOf500();
+    Table& t = *table;
     OtherProgram other(file());
     other.Refuse("gameCount");
     EndWithAWin(t);
@@ -319,11 +324,8 @@ TEST_F(StoreFault, GivenAReadOnlySettingsFile_ThenTheTableSaysSoAfterTheRefundsT
 // the balance the rules give.
 TEST_F(StoreFault, GivenALostMatchsEndRefused_ThenTheNextStartRefundsNothing) {
   {
-    TableOptions o = InFile();
-    o.before = [](eng::KvStore& s) { s.SetInt("gameMode", 2); };
-    Table t(o);
-    ASSERT_TRUE(t.StartMatch(2, 1));
-    LetTheFileAnswer(t);
+    auto table = NormalMatchOf500();
+    Table& t = *table;
     OtherProgram other(file());
     other.Refuse("gameCount");
     EndWithAWin(t, true);
