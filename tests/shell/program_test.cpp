@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/picture.h"
+
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -61,7 +63,11 @@ TEST(Program, GivenAHeadlessRunThenItQuitsCleanlyAndWritesTheScreenshot) {
   char magic[8] = {};
   f.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-  EXPECT_GT(stdfs::file_size(png), 50000u);  // a whole table, not an empty frame
+  // A whole table, not an empty frame: the felt around the start panel, the panel's golden frame.
+  fs::test::Picture shot(png.string());
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_GT(shot.Share(980, 160, 70, 300, fs::test::IsFeltGreen), 0.9);
+  EXPECT_GT(shot.Count(318, 120, 10, 400, fs::test::Near(fs::test::Rgb8(0.93f, 0.73f, 0.20f), 40)), 1000);
   EXPECT_TRUE(stdfs::exists(dir / "settings.db"));
   stdfs::remove_all(dir);
 }

@@ -16,6 +16,7 @@
 #include "table/player1.h"
 #include "table/rules/legality.h"
 #include "table_fixture.h"
+#include "tests/support/picture.h"
 
 namespace fs {
 namespace {
@@ -24,6 +25,7 @@ using eng::PointerPhase;
 using test::kDragMode;
 using test::kFrame;
 using test::kTapMode;
+using test::Picture;
 using test::TableOptions;
 
 struct Table : test::Table {
@@ -699,6 +701,16 @@ std::string ShotPath(const std::string& name) {
   return (base / name).string();
 }
 
+// The card is drawn where it lies: most of its face, as the camera shows it, is its cream ground.
+void ExpectCardDrawn(Table& t, const std::string& path, eng::ObjectId card) {
+  Picture shot(path);
+  ASSERT_TRUE(shot.Loaded()) << path;
+  eng::Vec3 c = t.w().Position(card);
+  eng::Vec2 a = eng::Video::WorldToReference(t.app.camera(), {c.x - 0.35f, c.y + 0.45f, c.z});
+  eng::Vec2 b = eng::Video::WorldToReference(t.app.camera(), {c.x + 0.35f, c.y - 0.45f, c.z});
+  EXPECT_GT(shot.Share(int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y), test::IsCream), 0.3) << path;
+}
+
 TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritten) {
   {
     Table t(5, kTapMode, /*video=*/true);
@@ -709,7 +721,7 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
     t.Run(0.2f);
     std::string path = ShotPath("human_input_lifted.png");
     EXPECT_TRUE(t.app.SaveScreenshot(path));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectCardDrawn(t, path, card);
   }
   {
     Table t(5, kDragMode, /*video=*/true);
@@ -721,12 +733,13 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
     t.Run(0.1f);
     std::string path = ShotPath("human_input_dragged.png");
     EXPECT_TRUE(t.app.SaveScreenshot(path));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectCardDrawn(t, path, card);
   }
   {
     auto t = TableToThrow(kTapMode, Lead::OtherSuit, /*video=*/true);
     ASSERT_TRUE(t);
-    t->Tap(t->HandCard(TrumpAce(*t)));
+    eng::ObjectId ace = t->HandCard(TrumpAce(*t));
+    t->Tap(ace);
     // Lift until 0.2 s, flight until 0.7 s, drop until 0.8 s, then the dust.
     float shown = 0;
     for (float at : {0.5f, 0.68f, 0.9f, 1.1f}) {
@@ -734,7 +747,7 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
       shown = at;
       std::string path = ShotPath("human_input_slam_" + std::to_string(int(at * 100)) + ".png");
       EXPECT_TRUE(t->app.SaveScreenshot(path));
-      EXPECT_GT(std::filesystem::file_size(path), 1000u);
+      ExpectCardDrawn(*t, path, ace);
     }
   }
 }
