@@ -89,7 +89,7 @@ void ExpectPlatesInView(const ui::Panel& panel, const char* what) {
   for (const ui::Rect& p : plates) EXPECT_FALSE(Overlap(p, panel.rect)) << what << " covers a seat's plate";
 }
 
-TEST(AuctionLook, GivenEachPanelInBothLanguagesThenItsTextsFitAndTheHandStaysInView) {
+TEST(AuctionLook, GivenEachPanelInBothLanguages_ThenItsTextsFitAndTheHandStaysInView) {
   for (bool turkish : {false, true}) {
     const std::string lang = turkish ? "tr" : "en";
     SCOPED_TRACE(lang);

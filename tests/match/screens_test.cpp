@@ -69,7 +69,7 @@ void ExpectFrame(const Picture& shot, const ui::Panel& p) {
   EXPECT_GT(Share(shot, bottom, test::Near(Of(ui::style::kPanelBorder), 40)), 0.8) << p.title;
 }
 
-TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
+TEST(Screens, GivenEachScreenOfTheMatchFlow_ThenItDrawsInBothLanguages) {
   for (bool turkish : {false, true}) {
     SCOPED_TRACE(turkish ? "tr" : "en");
     std::string lang = turkish ? "-tr" : "-en";

@@ -41,7 +41,7 @@ stdfs::path TempDir(const std::string& name) {
   return d;
 }
 
-TEST(Program, GivenAnUnknownOptionOrABadValueThenItPrintsOneUsageLineAndExits2) {
+TEST(Program, GivenAnUnknownOptionOrABadValue_ThenItPrintsOneUsageLineAndExits2) {
   const char* cases[] = {"--bogus", "--seed abc", "--seconds -1", "--seconds", "--screenshot out.bmp --headless"};
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -53,7 +53,7 @@ TEST(Program, GivenAnUnknownOptionOrABadValueThenItPrintsOneUsageLineAndExits2) 
   }
 }
 
-TEST(Program, GivenAHeadlessRunThenItQuitsCleanlyAndWritesTheScreenshot) {
+TEST(Program, GivenAHeadlessRun_ThenItQuitsCleanlyAndWritesTheScreenshot) {
   stdfs::path dir = TempDir("shot");
   stdfs::path png = dir / "dealt.png";
   ProgramRun r = RunFourseat("--headless --seed 7 --seconds 3 --screenshot " + png.string() + " --data " + dir.string());
@@ -72,7 +72,7 @@ TEST(Program, GivenAHeadlessRunThenItQuitsCleanlyAndWritesTheScreenshot) {
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenADamagedSettingsFileThenItIsKeptAsideReportedAndTheGameStartsFromDefaults) {
+TEST(Program, GivenADamagedSettingsFile_ThenItIsKeptAsideReportedAndTheGameStartsFromDefaults) {
   stdfs::path dir = TempDir("damaged");
   {
     std::ofstream bad(dir / "settings.db", std::ios::binary);
@@ -93,7 +93,7 @@ TEST(Program, GivenADamagedSettingsFileThenItIsKeptAsideReportedAndTheGameStarts
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenADataFolderThatIsAFileThenItRefusesWithAUsageError) {
+TEST(Program, GivenADataFolderThatIsAFile_ThenItRefusesWithAUsageError) {
   stdfs::path dir = TempDir("file");
   std::ofstream(dir / "plain") << "x";
   ProgramRun r = RunFourseat("--headless --seconds 0.1 --data " + (dir / "plain").string());

@@ -133,7 +133,7 @@ std::unique_ptr<Table> TableWithLegalAndIllegal(int mode, uint64_t firstSeed = 1
 
 // ----- tap mode -------------------------------------------------------------------------------
 
-TEST(HumanInputTap, GivenATapOnACardThenItLiftsByHalfUpAndHalfNearerIn02SecondsBeforeTheTest) {
+TEST(HumanInputTap, GivenATapOnACard_ThenItLiftsByHalfUpAndHalfNearerIn02SecondsBeforeTheTest) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(false);
@@ -155,7 +155,7 @@ TEST(HumanInputTap, GivenATapOnACardThenItLiftsByHalfUpAndHalfNearerIn02SecondsB
   EXPECT_TRUE(t->input().b);
 }
 
-TEST(HumanInputTap, GivenALegalCardThenItLandsOnTheHumansSpotAndIsCommitted) {
+TEST(HumanInputTap, GivenALegalCard_ThenItLandsOnTheHumansSpotAndIsCommitted) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(true);
@@ -189,7 +189,7 @@ TEST(HumanInputTap, GivenALegalCardThenItLandsOnTheHumansSpotAndIsCommitted) {
   EXPECT_LE(tilt, 19.0f);
 }
 
-TEST(HumanInputTap, GivenAnIllegalCardThenItReturnsExactlyAndTheNextTapMayPickAgain) {
+TEST(HumanInputTap, GivenAnIllegalCard_ThenItReturnsExactlyAndTheNextTapMayPickAgain) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId bad = t->FindCard(false);
@@ -210,7 +210,7 @@ TEST(HumanInputTap, GivenAnIllegalCardThenItReturnsExactlyAndTheNextTapMayPickAg
   EXPECT_EQ(t->HumanPlaysLogged(), 1);
 }
 
-TEST(HumanInputTap, GivenTheFingerMovesOrLiftsAfterTheTapThenNothingElseHappens) {
+TEST(HumanInputTap, GivenTheFingerMovesOrLiftsAfterTheTap_ThenNothingElseHappens) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(false);
@@ -234,7 +234,7 @@ TEST(HumanInputTap, GivenTheFingerMovesOrLiftsAfterTheTapThenNothingElseHappens)
 
 // Double clicks: a second press while the first card is lifting, tested, returning or flying
 // starts nothing, and no card is lost (every frame checks all 80).
-TEST(HumanInputTap, GivenASecondTapWhileACardIsOnItsWayThenOnlyOneCardIsPlayed) {
+TEST(HumanInputTap, GivenASecondTapWhileACardIsOnItsWay_ThenOnlyOneCardIsPlayed) {
   struct Case {
     const char* name;
     bool firstLegal;
@@ -279,7 +279,7 @@ TEST(HumanInputTap, GivenASecondTapWhileACardIsOnItsWayThenOnlyOneCardIsPlayed) 
 
 // ----- drag mode ------------------------------------------------------------------------------
 
-TEST(HumanInputDrag, GivenATouchOnACardThenItJumpsUpAndFollowsWithItsGripOffset) {
+TEST(HumanInputDrag, GivenATouchOnACard_ThenItJumpsUpAndFollowsWithItsGripOffset) {
   auto t = TableWithLegalAndIllegal(kDragMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(true);
@@ -307,7 +307,7 @@ TEST(HumanInputDrag, GivenATouchOnACardThenItJumpsUpAndFollowsWithItsGripOffset)
   }
 }
 
-TEST(HumanInputDrag, GivenAReleaseAtTheLineThenTheCardGoesBackAndAboveItIsTested) {
+TEST(HumanInputDrag, GivenAReleaseAtTheLine_ThenTheCardGoesBackAndAboveItIsTested) {
   struct Case {
     const char* name;
     float releaseY;
@@ -350,7 +350,7 @@ TEST(HumanInputDrag, GivenAReleaseAtTheLineThenTheCardGoesBackAndAboveItIsTested
   }
 }
 
-TEST(HumanInputDrag, GivenADraggedLegalCardThenItLandsAtTheTiltItHadAtRelease) {
+TEST(HumanInputDrag, GivenADraggedLegalCard_ThenItLandsAtTheTiltItHadAtRelease) {
   auto t = TableWithLegalAndIllegal(kDragMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(true);
@@ -363,7 +363,7 @@ TEST(HumanInputDrag, GivenADraggedLegalCardThenItLandsAtTheTiltItHadAtRelease) {
   EXPECT_NEAR(t->w().LocalRotation(card).z, tilt, 1e-4f);
 }
 
-TEST(HumanInputDrag, GivenADragThatStartsWhileTheReleasedCardIsOnItsWayThenItStartsNothing) {
+TEST(HumanInputDrag, GivenADragThatStartsWhileTheReleasedCardIsOnItsWay_ThenItStartsNothing) {
   struct Case {
     const char* name;
     bool firstLegalAndHigh;  // released above the line and legal: it flies; else it returns
@@ -405,7 +405,7 @@ TEST(HumanInputDrag, GivenADragThatStartsWhileTheReleasedCardIsOnItsWayThenItSta
 
 // ----- gates ----------------------------------------------------------------------------------
 
-TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoesNothing) {
+TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCard_ThenATouchDoesNothing) {
   enum class Situation { PanelOpen, NotTheTurn, TrickCard };
   struct Case {
     const char* name;
@@ -529,7 +529,7 @@ Flight Follow(Table& t, eng::ObjectId card) {
   return f;
 }
 
-TEST(HumanInputThrow, GivenATrumpCertainToWinThenItSlamsTowardTheCameraDropsAndCommits02SecondsAfterTheDrop) {
+TEST(HumanInputThrow, GivenATrumpCertainToWin_ThenItSlamsTowardTheCameraDropsAndCommits02SecondsAfterTheDrop) {
   struct Case {
     const char* name;
     int mode;
@@ -571,7 +571,7 @@ TEST(HumanInputThrow, GivenATrumpCertainToWinThenItSlamsTowardTheCameraDropsAndC
   }
 }
 
-TEST(HumanInputThrow, GivenANonTrumpThatWinsThenItIsThrownNormallyWithoutSlam) {
+TEST(HumanInputThrow, GivenANonTrumpThatWins_ThenItIsThrownNormallyWithoutSlam) {
   // The led suit's ace, the led suit not trump: legal, and it beats the led card unless that is
   // an ace too.
   Card ace{};
@@ -597,7 +597,7 @@ TEST(HumanInputThrow, GivenANonTrumpThatWinsThenItIsThrownNormallyWithoutSlam) {
   EXPECT_NEAR(float(f.framesToCommit) * kFrame, 0.4f, 2.5f * kFrame);
 }
 
-TEST(HumanInputThrow, GivenTheFourthCardOfATrickThenTheTurnIsZeroAndThePlatesStay) {
+TEST(HumanInputThrow, GivenTheFourthCardOfATrick_ThenTheTurnIsZeroAndThePlatesStay) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   // The human plays last: the seats before the trick's leader, from seat 2 on, put their cards
@@ -630,7 +630,7 @@ TEST(HumanInputThrow, GivenTheFourthCardOfATrickThenTheTurnIsZeroAndThePlatesSta
 
 // A deal abandoned while the human's card is on its way: nothing of the old throw acts on the
 // new deal, and the input takes the new deal's first pick.
-TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWayThenTheOldThrowNeverCommits) {
+TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWay_ThenTheOldThrowNeverCommits) {
   struct Case {
     const char* name;
     bool slam;
@@ -672,7 +672,7 @@ TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWayThenTheOldThrowNeverComm
 
 // ----- the play mode --------------------------------------------------------------------------
 
-TEST(HumanInputMode, GivenTheStoredModeThenItIsReadAtStartAndSetItAppliesFromTheNextTouch) {
+TEST(HumanInputMode, GivenTheStoredMode_ThenItIsReadAtStartAndSetItAppliesFromTheNextTouch) {
   for (int stored : {kTapMode, kDragMode}) {
     SCOPED_TRACE(stored);
     Table t(1, stored);
@@ -711,7 +711,7 @@ void ExpectCardDrawn(Table& t, const std::string& path, eng::ObjectId card) {
   EXPECT_GT(shot.Share(int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y), test::IsCream), 0.3) << path;
 }
 
-TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritten) {
+TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCard_ThenEachIsDrawnWhereItLies) {
   {
     Table t(5, kTapMode, /*video=*/true);
     ASSERT_TRUE(t.ToHumansTurn());
