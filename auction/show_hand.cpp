@@ -114,6 +114,7 @@ void ShowHandManager::BuildPage(ShowHandPanel& p) {
   playerNameTxt->h = ui::Align::Start;
   playerNameTxt->size = 24;
   playerNameTxt->bold = true;
+  playerNameTxt->fit = true;
   playerNameTxt->color = ui::style::kTitle;
 
   nextBtn = &p.Add<ui::Button>("next", {490, 10, 50, 50});

@@ -5,6 +5,7 @@
 
 #include "common/game_observer.h"
 #include "common/log.h"
+#include "common/saturating.h"
 #include "engine/card_art.h"
 #include "match/gold_manager.h"
 #include "match/rules/match_rules.h"
@@ -80,6 +81,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
     name.h = eng::Align::Start;
     name.size = 24;
     name.bold = true;
+    name.fit = true;
     playerNameTxt[size_t(k)] = &name;
     TintedBox& bg = panel.Add<TintedBox>(row + "ScoreBg", {362, y + 10, 150, kRowHeight - 20});
     bg.radius = 12;
@@ -119,6 +121,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
   player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {376, -104, 350, 86});
   player0NameTxt->size = 32;
   player0NameTxt->bold = true;
+  player0NameTxt->fit = true;
   player0NameTxt->color = kBannerGold;
   bannerWidgets = {&banner, avatar0, player0NameTxt};
   for (ui::Widget* w : bannerWidgets) w->visible = false;
@@ -196,16 +199,15 @@ void FinishTheGame::FinishIt() {
   // neither pays twice nor refunds a stake that was settled.
   eng::KvStore::Batch batch;
   batch.SetInt(keys::kReturnTheGold, 0)
-      .SetInt(keys::kGoldCount, gold + settled.goldPaid)
-      .SetInt(keys::kGameCount, Prefs_GetInt(keys::kGameCount) + 1);
-  bool stored = Prefs().Apply(batch);
-  if (!stored) Log_Error("MATCH", "the match's settlement could not be stored");
+      .SetInt(keys::kGoldCount, Sat_Add(gold, settled.goldPaid))
+      .SetInt(keys::kGameCount, Sat_Add(Prefs_GetInt(keys::kGameCount), 1));
+  Gold_Apply(batch);
 
   // The standings from the highest total down; equal totals put the higher seat first.
   std::stable_sort(pm.winning.begin(), pm.winning.end(), [](const Winning& a, const Winning& b) {
     return a.puan != b.puan ? a.puan > b.puan : a.seat > b.seat;
   });
-  if (stored && settled.outcome == MatchOutcome::Won) {
+  if (settled.outcome == MatchOutcome::Won) {
     awardWon = settled.goldPaid;
     if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);

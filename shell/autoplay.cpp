@@ -4,7 +4,9 @@
 // would choose). Used by the autoplay tool, its benchmark and the tests.
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +19,12 @@
 #include "engine/kv_store.h"
 #include "engine/video.h"
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
+#include "match/gold_manager.h"
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
+#include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
 #include "shell/shared/finish_the_game.h"
@@ -29,6 +34,7 @@
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
+#include "shell/settings_panel.h"
 #include "shell/table_harness.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -70,7 +76,9 @@ class Checker : public fs::GameObserver {
     if (failure.empty()) failure = what;
   }
   void Write(const json& j) {
-    if (trace) *trace << j.dump() << '\n';
+    if (!trace) return;
+    *trace << j.dump() << '\n';
+    if (!*trace) Fail("the trace could not be written: " + std::string(std::strerror(errno)));
   }
 
   void OnDeal(int dealer, int gameMode, const std::array<std::vector<fs::Card>, 4>& dealt) override {
@@ -203,14 +211,24 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   Checker checker;
   if (!tracePath.empty()) {
     trace.open(tracePath);
-    if (!trace) {
-      return {false, "cannot write " + tracePath, 0, 0};
-    }
+    if (!trace) return {false, "cannot write the trace " + tracePath + ": " + std::strerror(errno), 0, 0};
     checker.trace = &trace;
   }
-  if (!shots.empty()) std::filesystem::create_directories(shots);
+  if (!shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(shots, ec);
+    std::error_code statEc;
+    if (!std::filesystem::is_directory(shots, statEc))
+      return {false, "cannot make the screenshot folder " + shots + ": " + (ec ? ec : statEc).message(), 0, 0};
+  }
 
   fs::TableHarnessOptions harnessOptions;
+  if (!options.data.empty()) {
+    std::string error;
+    std::filesystem::path dir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
+    if (dir.empty()) return {false, error, 0, 0};
+    harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dir);
+  }
   harnessOptions.seed = seed;
   harnessOptions.video = !shots.empty();
   harnessOptions.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
@@ -222,17 +240,21 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
 
   auto shot = [&](const std::string& name) {
     if (shots.empty()) return;
-    app.SaveScreenshot((std::filesystem::path(shots) / name).string());
+    std::string path = (std::filesystem::path(shots) / name).string();
+    if (!app.SaveScreenshot(path)) checker.Fail("the screenshot " + path + " could not be written");
   };
   bool firstTrickShot = false, slamShot = false;
+  int settingsTour = 0;  // 0 to come, 1 opening, 2 on the names tab, 3 done
   bool humanPending = false;
   double humanSince = 0;
 
   auto start = std::chrono::steady_clock::now();
-  const double kMaxGameSeconds = 400.0 * std::max(deals, options.matches * 5) + 60.0;
+  const double kMaxGameSeconds = 400.0 * std::max(double(deals), 5.0 * options.matches) + 60.0;
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
+  int giftStep = 0;  // 0 to do, 1 opening, 2 closing, 3 done
+  double giftSince = 0;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
@@ -264,6 +286,31 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (!startPanelShot && fs::BetPanel::betPanel && ready(fs::BetPanel::betPanel->betPnl)) {
         shot("start-panel.png");
         startPanelShot = true;
+        giftSince = app.clock().time;
+      }
+      // The daily gift, from the first start panel: the gold button pressed, the panel pictured
+      // with today's day on offer, and closed again. No day is taken: the pictures never change
+      // the game's gold, so a run with them plays as one without.
+      if (startPanelShot && giftStep < 3) {
+        fs::GiveGoldDailyPanel* gift = fs::GiveGoldDailyPanel::giveGoldDailyPanel;
+        auto press = [&](fs::eng::Vec2 p) {
+          app.InjectPointer(fs::eng::PointerPhase::Began, p);
+          app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+        };
+        if (!gift) {
+          giftStep = 3;
+        } else if (giftStep == 0 && app.clock().time - giftSince >= 1.2) {  // the balance has counted up
+          fs::eng::Rect badge = fs::GoldManager::BadgeRect();
+          press({badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f});
+          giftStep = 1;
+        } else if (giftStep == 1 && ready(gift->giveGoldDailyPnl)) {
+          shot("daily-gift.png");
+          press(gift->giveGoldDailyPnl->ScreenCenter("close"));
+          giftStep = 2;
+        } else if (giftStep == 2 && !gift->giveGoldDailyPnl->IsShown()) {
+          giftStep = 3;
+        }
+        if (giftStep < 3) continue;
       }
       fs::AuctionPanelKind open = fs::AuctionDriver_OpenPanel();
       if (!bidShot && open == fs::AuctionPanelKind::Bid) {
@@ -328,6 +375,39 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       checker.dealEndShotDue = false;
     }
 
+    // Once, at seat 1's first turn: the settings panel opened through its button on the table,
+    // pictured on both tabs, then closed.
+    if (!shots.empty() && settingsTour < 3) {
+      fs::SettingsPanel& settings = fs::Required(fs::SettingsPanel::settingsPanel);
+      auto press = [&](const fs::ui::Panel& panel, const std::string& widget) {
+        fs::eng::Vec2 p = panel.ScreenCenter(widget);
+        app.InjectPointer(fs::eng::PointerPhase::Began, p);
+        app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+      };
+      if (settingsTour == 0 && game.gameState && game.order == 1 && !fs::SetPanel::openPnl && !humanPending &&
+          app.tweens().ActiveCount() == 0) {
+        press(*settings.settingsButtonBar, "settings");
+        settingsTour = 1;
+        continue;
+      }
+      if (settingsTour == 1) {
+        if (settings.settingsPnl->IsOpen()) {
+          shot("settings.png");
+          press(*settings.settingsPnl, "namesBtn");
+          settingsTour = 2;
+        }
+        continue;
+      }
+      if (settingsTour == 2) {
+        if (!settings.SettingsTabShown()) {
+          shot("names.png");
+          press(*settings.settingsPnl, "close");
+          settingsTour = 3;
+        }
+        continue;
+      }
+    }
+
     // Seat 1: when it is the human's turn, press the card the computer rule would play.
     bool humanTurn = game.gameState && game.order == 1 && !fs::SetPanel::openPnl;
     if (!humanTurn) {
@@ -344,6 +424,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (trace.is_open()) {
+    trace.close();  // the last lines reach the file here: a full disk shows now
+    if (trace.fail())
+      return {false, "the trace could not be written to " + tracePath + ": " + std::strerror(errno),
+              checker.dealsEnded, seconds, checker.matchesEnded};
+  }
   return {true, "", checker.dealsEnded, seconds, checker.matchesEnded};
 }
 

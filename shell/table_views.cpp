@@ -14,6 +14,7 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/settings_panel.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -89,7 +90,8 @@ void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::s
 eng::Rect SeatsView_Plate(int seat) { return LayoutOf(seat).panel; }
 
 void FeltView::Draw(eng::DrawContext& dc) const {
-  int background = std::clamp(Prefs_GetInt(keys::kBackground), 1, 10);
+  const SetBackground* set = SetBackground::setBackground;
+  int background = std::clamp(set ? set->background : Prefs_GetInt(keys::kBackground), 1, eng::kFeltCount);
   dc.video.DrawUiTexture({0, 0, eng::Video::kRefWidth, eng::Video::kRefHeight}, dc.art.felt[background - 1]);
 }
 
@@ -146,9 +148,10 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
     StartTheGame* game = StartTheGame::startTheGame;
     size_t i = size_t(seat - 1);
     DrawAvatar(dc, game ? Avatar_Picture(game->pAvatar[i]) : 0, {p.x + 10, p.y + 10, avatar, avatar});
-    std::string name = game ? game->pNameTxt[i] : std::string();
-    dc.video.DrawUiText(name, {p.x + avatar + 22, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start,
-                        Align::Start, true);
+    // A long name is cut at the plate's edge.
+    float nameX = p.x + avatar + 22;
+    std::string name = game ? dc.video.FitText(game->pNameTxt[i], 18, true, p.x + p.w - 10 - nameX) : std::string();
+    dc.video.DrawUiText(name, {nameX, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start, Align::Start, true);
     Rect totalRect{p.x + avatar + 22, p.y + 40, 76, 26};
     bool negative = game && game->pPuanNegative[i];
     dc.video.DrawUiRect(totalRect, negative ? kTotalNegative : kTotalPositive, 8);

@@ -346,6 +346,59 @@ TEST_F(HeadlessVideo, GivenText_ThenMeasuresGrowWithSizeWeightAndLines) {
   EXPECT_EQ(video_->MeasureText("", 20), (Vec2{}));
 }
 
+TEST_F(HeadlessVideo, GivenTextsOfAnyLength_ThenFitTextCutsThemToTheWidthWithAnEllipsis) {
+  const std::string ellipsis = "\u2026";
+  std::string huge = "\u00c7" + std::string(99998, 'W') + "\u015f";  // a name edited outside the game
+  std::string umlauts;
+  for (int i = 0; i < 3000; ++i) umlauts += "\u00c4";
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"fits", "Ayşe", 200, true},
+      {"just too long", "Oyuncu Bir Numara", 90, false},
+      {"100,000 characters", huge, 250, false},
+      {"two-byte letters", umlauts, 180, false},
+      {"a second line", "Ali\nVeli", 200, false},
+      {"room for nothing", "Ali", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string fitted = video_->FitText(c.text, 24, true, c.width);
+    EXPECT_LE(video_->MeasureText(fitted, 24, true).x, c.width + 0.5f) << fitted;
+    if (c.whole) {
+      EXPECT_EQ(fitted, c.text);
+    } else if (c.width > 10) {
+      ASSERT_GE(fitted.size(), ellipsis.size() + 1);
+      EXPECT_EQ(fitted.substr(fitted.size() - ellipsis.size()), ellipsis);
+      EXPECT_EQ(c.text.rfind(fitted.substr(0, fitted.size() - ellipsis.size()), 0), 0u);  // a head of the text
+    }
+  }
+  EXPECT_EQ(video_->FitText("", 24, true, 100), "");
+}
+
+TEST_F(HeadlessVideo, GivenAHugeNameDrawnEveryFrame_ThenItIsRenderedOnce) {
+  const Color white{1, 1, 1, 1};
+  std::string huge(100000, 'W');
+  video_->BeginFrame({0, 0, 0, 1});
+  video_->DrawUiText(video_->FitText(huge, 18, true, 200), {10, 10}, 18, white, Align::Start, Align::Start, true);
+  uint64_t renders = video_->Stats().textRenders;
+  for (int i = 0; i < 30; ++i) {
+    video_->BeginFrame({0, 0, 0, 1});
+    video_->DrawUiText(video_->FitText(huge, 18, true, 200), {10, 10}, 18, white, Align::Start, Align::Start, true);
+  }
+  EXPECT_EQ(video_->Stats().textRenders, renders);
+  // Even a text over the cache's whole budget on its own is kept once rendered.
+  std::string wide(5000, 'M');
+  video_->DrawUiText(wide, {0, 0}, 40, white);
+  renders = video_->Stats().textRenders;
+  for (int i = 0; i < 5; ++i) video_->DrawUiText(wide, {0, 0}, 40, white);
+  EXPECT_EQ(video_->Stats().textRenders, renders);
+}
+
 TEST(Fonts, GivenTheUiFonts_ThenTurkishLettersAndSuitsHaveGlyphs) {
   ASSERT_EQ(TTF_Init(), 0);
   for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

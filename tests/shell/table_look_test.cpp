@@ -14,11 +14,13 @@
 #include "engine/kv_store.h"
 #include "engine/video.h"
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
 #include "match/match_buttons.h"
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/settings_panel.h"
 #include "shell/table_harness.h"
 #include "shell/table_scene.h"
 #include "shell/table_views.h"
@@ -70,7 +72,8 @@ TEST(TableLook, GivenTheTablesPanels_ThenNoneReachesOverTheTableButtonsAndTheSta
   const ui::Panel* panels[] = {BetPanel::betPanel->betPnl,  FinishPanel::finishPanel->finishPnl,
                                WinPanel::winPanel->winPnl,  BidPanel::bidPanel,
                                TrumpPanel::trumpPanel,      TrumpPanel1::trumpPanel1,
-                               ShowHandPanel::showHandPanel};
+                               ShowHandPanel::showHandPanel, SettingsPanel::settingsPanel->settingsPnl,
+                               GiveGoldDailyPanel::giveGoldDailyPanel->giveGoldDailyPnl};
   for (const ui::Panel* p : panels) {
     SCOPED_TRACE(p->title);
     EXPECT_FALSE(Overlap(PanelDrawn(*p), buttons.rect));
