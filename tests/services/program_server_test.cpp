@@ -10,7 +10,7 @@
 namespace fs::test {
 namespace {
 
-TEST(ProgramOnServer, GivenTheServerSettingThenTheRunWritesOneDeviceRecordThereAndPrintsNoSecret) {
+TEST(ProgramOnServer, GivenTheServerSetting_ThenTheRunWritesOneDeviceRecordThereAndPrintsNoSecret) {
   REQUIRE_TEST_SERVER();
   PgConn admin(Server().admin);
   ASSERT_TRUE(admin.Ok());
