@@ -57,7 +57,7 @@ SeatLayout LayoutOf(int seat) {
   switch (seat) {
     case 1: return {{14, 560, 300, 146}, {}};
     case 2: return {{1066, 214, 200, 118}, {1166, 360}};
-    case 3: return {{200, 6, 330, 100}, {890, 56}};
+    case 3: return {{200, 6, 344, 100}, {890, 56}};
     default: return {{14, 214, 200, 118}, {114, 360}};
   }
 }
@@ -69,15 +69,24 @@ void DrawAvatar(eng::DrawContext& dc, int index, Rect r) {
   dc.video.DrawUiTexture(r, dc.art.avatar[index]);
 }
 
+// The top seat's three number cells, right of its total with a gap between.
+constexpr float kTopCellWidth = 54;
+
 constexpr float kCaptionSize = 11;
 constexpr float kCaptionTop = 3;
 constexpr float kCaptionHeight = 15;  // the caption's line, from the cell's top
+constexpr float kCaptionMargin = 1;   // the least room left of and right of a caption
 
 // A cell with its caption at the top and its number in the space below it; the number's size
 // follows that space, so a short cell keeps the two apart.
 void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::string_view value, bool lit) {
   dc.video.DrawUiRect(r, lit ? Color{0.22f, 0.62f, 0.25f, 0.95f} : kCell, 6);
-  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + kCaptionTop}, kCaptionSize, kMuted, Align::Center, Align::Start,
+  // A caption wider than the cell less its margins ("TOPLAM" in a narrow cell) is set smaller.
+  float captionSize = kCaptionSize;
+  float captionWidth = dc.video.MeasureText(title, kCaptionSize, true).x;
+  float room = r.w - 2 * kCaptionMargin;
+  if (captionWidth > room && captionWidth > 0) captionSize = kCaptionSize * room / captionWidth;
+  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + kCaptionTop}, captionSize, kMuted, Align::Center, Align::Start,
                       true);
   float below = r.h - kCaptionHeight;
   float size = std::min(19.0f, below * 0.62f);
@@ -185,7 +194,7 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
       float cy = p.y + (seat == 3 ? 72 : 78);
       if (seat == 3) {
         // The top seat is flatter: its numbers stand beside the total.
-        float cw = 52, x0 = p.x + p.w - 8 - 3 * (cw + 4);
+        float cw = kTopCellWidth, x0 = p.x + p.w - 8 - 3 * (cw + 4);
         DrawNumberCell(dc, {x0, p.y + 52, cw, 40}, Tr("İHALE", "TENDER"), bid, false);
         DrawNumberCell(dc, {x0 + (cw + 4), p.y + 52, cw, 40}, Tr("AÇILAN", "OPENED"), opened, false);
         DrawNumberCell(dc, {x0 + (cw + 4) * 2, p.y + 52, cw, 40}, Tr("TOPLAM", "TOTAL"), takes, totalLit);

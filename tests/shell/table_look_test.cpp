@@ -159,7 +159,7 @@ TEST(TableLook, GivenTheSeatsBids_ThenEachCaptionStandsApartFromItsNumberAndAllF
   Rect p1 = SeatsView_Plate(1), p2 = SeatsView_Plate(2), p3 = SeatsView_Plate(3), p4 = SeatsView_Plate(4);
   const Rect cells[4] = {{p1.x + 10 + 57, p1.y + 80, 53, 56},
                          {p2.x + 8, p2.y + 72, 58, 40},
-                         {p3.x + p3.w - 8 - 3 * 56, p3.y + 52, 52, 40},
+                         {p3.x + p3.w - 8 - 3 * 58, p3.y + 52, 54, 40},
                          {p4.x + 8, p4.y + 72, 58, 40}};
   int humanCaption = CaptionWidth(shot, cells[0]);
   EXPECT_GT(humanCaption, 30);  // "TENDER", not a three-letter word
