@@ -98,6 +98,24 @@ TEST(TableLook, GivenSeat3sCardAtEveryLandingHeightAndTilt_ThenItStaysClearOfSea
     }
 }
 
+TEST(TableLook, GivenSeat3sCardAtEveryLandingHeightAndTilt_ThenItStaysClearOfSeat3sHiddenHand) {
+  eng::Camera camera = TableScene_Camera();
+  Rect fan = SeatsView_FanBounds(3);
+  EXPECT_FALSE(Overlap(fan, PlateDrawn(3)));
+  EXPECT_GE(fan.y, 0.0f);
+  const float halfW = kCardMeshWidth * 0.2f * 0.5f, halfH = kCardMeshHeight * 0.18f * 0.5f;
+  for (float y : {5.0f, 5.25f, 5.5f})
+    for (float tilt : {-20.0f, 0.0f, 19.0f}) {
+      float r = tilt * eng::kDegToRad;
+      for (float cx : {-halfW, halfW})
+        for (float cy : {-halfH, halfH}) {
+          eng::Vec3 corner{cx * std::cos(r) - cy * std::sin(r), y + cx * std::sin(r) + cy * std::cos(r), 0};
+          eng::Vec2 at = eng::Video::WorldToReference(camera, corner);
+          EXPECT_FALSE(fan.Contains(at)) << "height " << y << ", tilt " << tilt << ": (" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
 // The badge's cell of seat 1's score row: its background, and the ink of the suit on it.
 struct BadgeLook {
   Rgb ground;
