@@ -62,6 +62,7 @@ void TouchInput::BeginFrame() {
 App::App() = default;
 
 App::~App() {
+  ApplicationQuit();
   sequences_.StopAll();
   world_.Clear();
   if (audio_) audio_->Shutdown();
@@ -126,6 +127,18 @@ void App::RemovePointerHandler(PointerHandler* handler) {
   std::erase_if(pointerHandlers_, [&](const HandlerSlot& s) { return s.handler == handler; });
 }
 
+void App::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  world_.PauseAll(paused);
+}
+
+void App::ApplicationQuit() {
+  if (quitAnnounced_) return;
+  quitAnnounced_ = true;
+  world_.QuitAll();
+}
+
 void App::InjectPointer(PointerPhase phase, Vec2 position) {
   InputEvent e;
   e.type = InputEvent::Type::Pointer;
@@ -177,6 +190,7 @@ void App::DispatchEvents() {
 void App::Step(float dt) {
   inFrame_ = true;
   DispatchEvents();
+  if (video_) SetApplicationPaused(video_->IsMinimized());
 
   int fixedSteps = clock_.Advance(dt);
   sequences_.SetClock(clock_.time, clock_.frame);
@@ -302,6 +316,7 @@ int App::RunRealtime(double maxSeconds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(int(delay * 1000), idlePollMs)));
     }
   }
+  ApplicationQuit();
   return 0;
 }
 

@@ -129,6 +129,14 @@ class App {
   // Feeds a pointer event as the window would (tests, tools).
   void InjectPointer(PointerPhase phase, Vec2 position);
 
+  // The app goes to the background (paused) or comes back: every started component hears it
+  // once per change. The window reports it when it is minimized and restored; tests call it.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return paused_; }
+  // The app is about to quit: every started component hears it, once per app. The window's loop
+  // calls it when it ends, and the app's end when nobody did.
+  void ApplicationQuit();
+
   // One frame of dt seconds of real time.
   void Step(float dt);
   // The window's loop until quit; returns the exit status.
@@ -172,6 +180,8 @@ class App {
   int currentScene_ = -1;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool paused_ = false;
+  bool quitAnnounced_ = false;
   struct HandlerSlot {
     PointerHandler* handler;
     int layer;

@@ -17,6 +17,42 @@ void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
   dc.video.DrawUiText(text, at, size, color, h, v, bold);
 }
 
+void WrappedLabel::Draw(eng::DrawContext& dc, Vec2 o) const {
+  // Greedy breaking: each line takes words while they fit; a word wider than the line stands alone.
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line;
+    size_t i = 0;
+    while (i <= paragraph.size()) {
+      size_t sp = paragraph.find(' ', i);
+      std::string word = paragraph.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+      std::string tryLine = line.empty() ? word : line + " " + word;
+      if (!line.empty() && dc.video.MeasureText(tryLine, size, bold).x > rect.w) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = tryLine;
+      }
+      if (sp == std::string::npos) break;
+      i = sp + 1;
+    }
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  float lh = size * lineSpacing;
+  float total = lh * float(lines.size());
+  float y0 = v == Align::Start ? o.y + rect.y : v == Align::Center ? o.y + rect.y + (rect.h - total) * 0.5f
+                                                                   : o.y + rect.y + rect.h - total;
+  float x = o.x + rect.x;
+  float ax = h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w;
+  for (size_t k = 0; k < lines.size(); ++k)
+    dc.video.DrawUiText(lines[k], {ax, y0 + lh * float(k) + lh * 0.5f}, size, color, h, Align::Center, bold);
+}
+
 void Box::Draw(eng::DrawContext& dc, Vec2 o) const {
   dc.video.DrawUiRect({o.x + rect.x, o.y + rect.y, rect.w, rect.h}, fill, radius);
 }

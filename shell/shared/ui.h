@@ -58,6 +58,12 @@ struct Label : Widget {
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
+// A label whose text breaks into lines at spaces to fit its width (and at '\n' as given).
+struct WrappedLabel : Label {
+  float lineSpacing = 1.15f;  // line height as a multiple of the size
+  void Draw(eng::DrawContext& dc, Vec2 origin) const override;
+};
+
 struct Box : Widget {
   Color fill = style::kButtonOff;
   float radius = 8;
