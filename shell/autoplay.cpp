@@ -16,20 +16,26 @@
 #include "common/game_observer.h"
 #include "engine/kv_store.h"
 #include "engine/video.h"
+#include "match/ads_panel.h"
 #include "match/bet_panel.h"
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
+#include "shell/consent_flow.h"
+#include "shell/services/advertising.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/prompt_panels.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
+#include "shell/system_monitor.h"
 #include "shell/table_scene.h"
+#include "shell/table_views.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 #include "table/drag_and_drop.h"
@@ -245,6 +251,40 @@ fs::eng::ObjectId HumanCardAt(size_t index) {
   return {};
 }
 
+// The consent form as the check scene shows it, the advertising layer switched to require it:
+// a scene of its own over the felt, run until the form is open.
+bool ConsentShot(const std::string& path, bool turkish, std::string* error) {
+  auto layer = std::make_unique<fs::Advertising>(fs::AdvertisingOptions{});
+  layer->SetConsentRequiredForTesting(true);
+  std::unique_ptr<fs::Advertising> previous = fs::Advertising_Install(std::move(layer));
+  bool ok = false;
+  {
+    fs::eng::App app;
+    app.SetStore(fs::eng::KvStore::OpenInMemory());
+    fs::eng::VideoConfig vc;
+    vc.headless = true;
+    if (app.InitVideo(vc, error)) {
+      app.SetDrawFrames(false);
+      app.RegisterScene(2, [turkish](fs::eng::App& a) {
+        fs::Game_SetApp(&a);
+        a.world().AddComponent<fs::FeltView>(a.world().Create("Felt"));
+        fs::ConsentFlowHost host;
+        host.checkInternet = [] { return true; };
+        fs::ConsentFlow_Add(a.world(), host, turkish);
+      });
+      app.LoadScene(2);
+      for (int i = 0; i < 120 && !(fs::ConsentFormPanel::consentFormPanel &&
+                                   fs::ConsentFormPanel::consentFormPanel->panel->IsOpen());
+           ++i)
+        app.Step(1.0f / 30.0f);
+      ok = app.SaveScreenshot(path);
+      if (!ok) *error = "the consent picture could not be written";
+    }
+  }
+  fs::Advertising_Install(std::move(previous));
+  return ok;
+}
+
 }  // namespace
 
 AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
@@ -262,7 +302,13 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
     checker.trace = &trace;
   }
-  if (!shots.empty()) std::filesystem::create_directories(shots);
+  if (!shots.empty()) {
+    std::filesystem::create_directories(shots);
+    std::string error;
+    if (!ConsentShot((std::filesystem::path(shots) / "consent.png").string(), fs::eng::SystemLanguage_IsTurkish(),
+                     &error))
+      return {false, error, 0, 0};
+  }
 
   fs::eng::App app;
   app.SetStore(fs::eng::KvStore::OpenInMemory());
@@ -287,6 +333,43 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     if (shots.empty()) return;
     app.SaveScreenshot((std::filesystem::path(shots) / name).string());
   };
+  // Runs the game on for `seconds` of game time (panels animating; nobody plays meanwhile).
+  auto advance = [&](float seconds) {
+    for (int i = 0; i < int(seconds * 30.0f + 0.5f); ++i) app.Step(1.0f / 30.0f);
+  };
+  // The double offer's watch road, from the win panel, to its no-ad message.
+  auto offerShot = [&] {
+    fs::WinPanel* win = fs::WinPanel::winPanel;
+    fs::AdsPanel* ads = fs::AdsPanel::adsPanel;
+    if (!win || !ads || !win->winPnl->Click("double")) return;
+    advance(0.3f);
+    ads->adsPnl1->Click("rewardedBtn2");
+    advance(3.4f);
+    shot("offer.png");
+    ads->adsPnl1->Click("close");
+    advance(0.3f);
+  };
+  // The panels this build never opens by itself, opened by hand over the table and closed again.
+  auto byHandShots = [&] {
+    fs::PausePanel& pause = fs::Required(fs::PausePanel::pausePanel);
+    pause.OpenIt();
+    advance(0.5f);  // open, and game time stopped
+    shot("stop-screen.png");
+    pause.CloseIt();
+    app.clock().timeScale = 1;
+    advance(0.3f);
+    fs::Required(fs::GiveUsRatePanel::giveUsRatePanel).OpenIt();
+    advance(0.4f);
+    shot("share.png");
+    fs::GiveUsRatePanel::giveUsRatePanel->giveUsRatePnl->Click("later");
+    advance(0.3f);
+    fs::Required(fs::OtherOurGamesPanel::otherOurGamesPanel).OpenIt();
+    advance(0.4f);
+    shot("other-games.png");
+    fs::OtherOurGamesPanel::otherOurGamesPanel->otherOurGamesPnl->Click("later");
+    advance(0.3f);
+  };
+  bool offerDone = false, byHandDone = false;
   bool firstTrickShot = false, slamShot = false;
   bool humanPending = false;
   double humanSince = 0;
@@ -352,6 +435,10 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
         if (app.clock().time - winOpenedAt >= 2.2) {
           shot("win-panel.png");
           winShot = true;
+          if (!offerDone) {
+            offerShot();
+            offerDone = true;
+          }
         } else {
           continue;  // the player looks at it a while before closing it
         }
@@ -398,6 +485,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
 
     // Seat 1: when it is the human's turn, press the card the computer rule would play.
     bool humanTurn = game.gameState && game.order == 1 && !fs::SetPanel::openPnl;
+    if (!shots.empty() && !byHandDone && humanTurn && checker.deal == 2 && cm.TableCardLst.size() == 2 &&
+        app.tweens().ActiveCount() == 0) {
+      byHandShots();
+      byHandDone = true;
+      continue;
+    }
     if (!humanTurn) {
       humanPending = false;
       dragStep = 0;

@@ -77,20 +77,18 @@ void ConsentFormPanel::Build(ui::Panel& p, bool turkish) {
   titleTxt->size = 32;
   titleTxt->bold = true;
   titleTxt->color = ui::style::kTitle;
-  bodyTxt = &p.Add<ui::Label>("consentBodyTxt", {40, 84, 620, 200});
+  bodyTxt = &p.Add<ui::WrappedLabel>("consentBodyTxt", {50, 90, 600, 200});
   bodyTxt->text = tr(
-      "Bu oyun, cihaz kaydını ve hata kayıtlarını paylaşılan bir sunucuya yazar.\n"
-      "Oyun reklam göstermez; kişisel verileriniz başka hiçbir yere gönderilmez.\n"
-      "Bu kayıtların tutulmasına izin veriyor musunuz?",
-      "This game writes its device record and error reports to a shared server.\n"
-      "The game shows no ads; none of your data goes anywhere else.\n"
-      "Do you agree to these records being kept?");
-  bodyTxt->size = 21;
+      "Bu oyun reklam göstermez ve verilerinizi reklamcılara vermez; oyunun sunucusuna yalnızca cihaz "
+      "kaydı ve hata kayıtları gider.\nKişiselleştirilmiş reklamlara izin veriyor musunuz?",
+      "This game shows no ads and gives none of your data to advertisers; only its device record and "
+      "error reports go to the game's own server.\nDo you consent to personalised advertising?");
+  bodyTxt->size = 23;
   consentBtn = &p.Add<ui::Button>("consent", {60, 318, 270, 64});
-  consentBtn->text = tr("Kabul ediyorum", "I agree");
+  consentBtn->text = tr("İzin veriyorum", "Consent");
   consentBtn->textSize = 24;
   declineBtn = &p.Add<ui::Button>("decline", {370, 318, 270, 64});
-  declineBtn->text = tr("Kabul etmiyorum", "I do not agree");
+  declineBtn->text = tr("İzin vermiyorum", "Do not consent");
   declineBtn->textSize = 24;
   declineBtn->fill = ui::style::kButtonAlt;
   consentBtn->onClick = [this] { Answer(true); };

@@ -129,12 +129,13 @@ void OtherOurGamesPanel::Build(ui::Panel& panel) {
     ui::Label& name = panel.Add<ui::Label>("siblingName" + std::to_string(k + 1), {x + 10, y + 8, 240, 48});
     const std::string& id = settings.otherGamePackages[size_t(k)];
     size_t dot = id.rfind('.');
-    name.text = id.empty() ? std::to_string(k + 1) : dot == std::string::npos ? id : id.substr(dot + 1);
+    name.text = id.empty() ? std::string(Tr("Oyun ", "Game ")) + std::to_string(k + 1)
+                : dot == std::string::npos ? id : id.substr(dot + 1);
     name.size = 24;
     name.bold = true;
     siblingNames[size_t(k)] = &name;
-    ui::Button& b = panel.Add<ui::Button>("siblingBtn" + std::to_string(k + 1), {x + 20, y + 66, 220, 56});
-    b.textSize = 20;
+    ui::Button& b = panel.Add<ui::Button>("siblingBtn" + std::to_string(k + 1), {x + 10, y + 66, 240, 56});
+    b.textSize = 19;
     b.playSound = false;
     b.onClick = [k] { OtherOurGamesButton::ClickIt(k + 1); };
     siblingBtns[size_t(k)] = &b;
