@@ -5,6 +5,7 @@
 
 #include "common/game_observer.h"
 #include "common/log.h"
+#include "common/saturating.h"
 #include "engine/card_art.h"
 #include "match/ads_panel.h"
 #include "match/gold_manager.h"
@@ -201,16 +202,15 @@ void FinishTheGame::FinishIt() {
   // neither pays twice nor refunds a stake that was settled.
   eng::KvStore::Batch batch;
   batch.SetInt(keys::kReturnTheGold, 0)
-      .SetInt(keys::kGoldCount, gold + settled.goldPaid)
-      .SetInt(keys::kGameCount, Prefs_GetInt(keys::kGameCount) + 1);
-  bool stored = Prefs().Apply(batch);
-  if (!stored) Log_Error("MATCH", "the match's settlement could not be stored");
+      .SetInt(keys::kGoldCount, Sat_Add(gold, settled.goldPaid))
+      .SetInt(keys::kGameCount, Sat_Add(Prefs_GetInt(keys::kGameCount), 1));
+  Gold_Apply(batch);
 
   // The standings from the highest total down; equal totals put the higher seat first.
   std::stable_sort(pm.winning.begin(), pm.winning.end(), [](const Winning& a, const Winning& b) {
     return a.puan != b.puan ? a.puan > b.puan : a.seat > b.seat;
   });
-  if (stored && settled.outcome == MatchOutcome::Won) {
+  if (settled.outcome == MatchOutcome::Won) {
     awardWon = settled.goldPaid;
     if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "common/log.h"
+#include "common/saturating.h"
 #include "engine/video.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/notification_panel.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
 #include "shell/shared/ui.h"
 
 namespace fs {
@@ -52,22 +54,112 @@ void GoldManager::Draw(eng::DrawContext& dc) const {
                       eng::Align::Center, eng::Align::Center, true);
 }
 
+namespace {
+
+int64_t GoldSum() { return int64_t(Prefs_GetInt(keys::kGoldCount)) + Prefs_GetInt(keys::kReturnTheGold); }
+
+}  // namespace
+
+void GoldOwed::Start() {
+  fileSum_ = GoldSum();
+  recorded_ = Prefs_GetInt(keys::kGoldOwed);
+}
+
+void GoldOwed::Apply(eng::KvStore::Batch& batch) {
+  // The batch carries the whole balance: once the file takes it, nothing is owed.
+  batch.DeleteKey(keys::kGoldOwed);
+  eng::KvStore& store = Prefs();
+  store.Apply(batch);
+  sent_.push_back({store.LastWrite(), GoldSum()});
+}
+
+int32_t GoldOwed::Owed() const { return behind_ ? Sat_Clamp(GoldSum() - fileSum_) : 0; }
+
+void GoldOwed::Update() {
+  eng::KvStore& store = Prefs();
+  while (!sent_.empty()) {
+    eng::WriteFate fate = store.Fate(sent_.front().id);
+    if (fate == eng::WriteFate::Pending) break;
+    if (fate == eng::WriteFate::Stored) {
+      fileSum_ = sent_.front().sum;
+      behind_ = false;
+      recorded_ = 0;
+      recordWrite_ = 0;
+    } else {
+      behind_ = true;
+    }
+    sent_.pop_front();
+  }
+  // The record is written once the gold writes have all been answered, so that none of them can
+  // land after it and leave it stale.
+  if (!behind_ || !sent_.empty()) return;
+  const int32_t owed = Owed();
+  if (recordWrite_ != 0) {
+    eng::WriteFate fate = store.Fate(recordWrite_);
+    if (fate == eng::WriteFate::Pending) return;
+    if (fate == eng::WriteFate::Refused) {
+      retryIn_ -= Game_App().clock().deltaTime;
+      if (retryIn_ > 0) return;
+    } else if (recorded_ == owed) {
+      return;
+    }
+  } else if (recorded_ == owed) {
+    return;  // the file holds it already
+  }
+  if (owed == 0)
+    store.DeleteKey(keys::kGoldOwed);
+  else
+    store.SetInt(keys::kGoldOwed, owed);
+  if (recordWrite_ == 0 || recorded_ != owed)
+    Log_Warning("GOLD", "the settings file did not take the balance; " + std::to_string(owed) +
+                            " gold is kept as owed and paid at the next start");
+  recordWrite_ = store.LastWrite();
+  recorded_ = owed;
+  retryIn_ = kRetrySeconds;
+}
+
+void Gold_Apply(eng::KvStore::Batch& batch) {
+  if (GoldOwed* owed = GoldOwed::goldOwed)
+    owed->Apply(batch);
+  else
+    Prefs().Apply(batch);
+}
+
 void ReturnTheGold::Start() {
+  NotificationPanel* note = NotificationPanel::notificationPanel;
   // A failure here ends the refund quietly: nothing is logged, reported or quit.
   try {
     int stake = Prefs_GetInt(keys::kReturnTheGold);
-    if (stake <= 0) return;
-    int gold = Prefs_GetInt(keys::kGoldCount);
-    // The refund and the cleared record are one write: a kill in between neither loses the
-    // stake nor pays it twice.
-    eng::KvStore::Batch refund;
-    refund.SetInt(keys::kGoldCount, gold + stake).SetInt(keys::kReturnTheGold, 0);
-    if (!Prefs().Apply(refund)) return;
-    refunded = stake;
-    if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold + stake));
-    if (auto* note = NotificationPanel::notificationPanel) note->ShowCode(kMsgStakeReturned, stake);
+    if (stake > 0) {
+      int gold = Prefs_GetInt(keys::kGoldCount);
+      // The refund and the cleared record are one write: a kill in between neither loses the
+      // stake nor pays it twice.
+      eng::KvStore::Batch refund;
+      refund.SetInt(keys::kGoldCount, Sat_Add(gold, stake)).SetInt(keys::kReturnTheGold, 0);
+      Gold_Apply(refund);
+      refunded = stake;
+      if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(Sat_Add(gold, stake)));
+      if (note) note->ShowCode(kMsgStakeReturned, stake);
+    }
   } catch (...) {
   }
+  // The gold an earlier run could not store, after the refund: the record was made with the
+  // refund still in the file. Its toast waits for the refund's.
+  try {
+    int owed = Prefs_GetInt(keys::kGoldOwed);
+    if (owed != 0) {
+      int gold = Prefs_GetInt(keys::kGoldCount);
+      eng::KvStore::Batch pay;
+      pay.SetInt(keys::kGoldCount, Sat_Add(gold, owed));
+      Gold_Apply(pay);  // clears the record in the same write
+      settled = owed;
+      if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(Sat_Add(gold, owed)));
+      if (note && owed > 0) note->ShowAfter(Notification_Text(kMsgGoldOwed, owed, LanguageControl::tr));
+    }
+  } catch (...) {
+  }
+  // A store that saves nothing this run (a read-only file) says so on the table, after them.
+  if (note) note->ShowAfter(eng::StoreNotice(Prefs().Opened(), LanguageControl::tr));
 }
 
 }  // namespace fs

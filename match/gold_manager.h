@@ -6,9 +6,12 @@
 // counts the labels up from 0.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "engine/app.h"
+#include "engine/kv_store.h"
 #include "engine/scene.h"
 #include "shell/shared/self_reference.h"
 
@@ -42,12 +45,52 @@ class GoldManager : public eng::Component {
   void Draw(eng::DrawContext& dc) const override;
 };
 
-// At every start of the table: pays back the stake of a match left unfinished, with a toast.
-// Needs GoldManager and NotificationPanel registered.
+// Keeps gold from being lost to a write the settings file refuses. Every write of "goldCount" or
+// "returnTheGold" goes through Apply, and carries the whole balance: the last one the file takes
+// brings it up to date. While the last of them was refused, the file lacks what this run holds;
+// the difference (this run's balance plus refund record, less the file's) is kept under its own
+// key, "goldOwed", written again until the file holds it, and paid into the balance at the next
+// table start. Any later gold write the file takes clears the record with it.
+class GoldOwed : public eng::Component {
+ public:
+  static inline GoldOwed* goldOwed = nullptr;
+  SelfReference<&goldOwed> self_{this};
+
+  // How long a refused record waits before it is written again.
+  static constexpr float kRetrySeconds = 2.0f;
+
+  void Start() override;
+  void Update() override;
+
+  // Applies a batch that changes the balance or the refund record.
+  void Apply(eng::KvStore::Batch& batch);
+  // The gold the file lacks now, as far as the writes' fates tell (0 when it holds it all).
+  int32_t Owed() const;
+
+ private:
+  struct Sent {
+    eng::KvStore::WriteId id;
+    int64_t sum;  // "goldCount" + "returnTheGold" the write leaves
+  };
+  std::deque<Sent> sent_;      // gold writes whose fate is not known yet, in order
+  int64_t fileSum_ = 0;        // "goldCount" + "returnTheGold" in the file
+  bool behind_ = false;        // the last gold write with a known fate was refused
+  int32_t recorded_ = 0;       // the record the file holds, or is being written
+  eng::KvStore::WriteId recordWrite_ = 0;
+  float retryIn_ = 0;
+};
+
+// Applies a gold batch through GoldOwed, or straight to the store when it is not registered.
+void Gold_Apply(eng::KvStore::Batch& batch);
+
+// At every start of the table: pays back the stake of a match left unfinished, with a toast, then
+// the gold owed from an earlier run, with a toast of its own; a store that saves nothing says so
+// after them. Needs GoldManager, GoldOwed and NotificationPanel registered.
 class ReturnTheGold : public eng::Component {
  public:
   void Start() override;
   int refunded = 0;  // the amount paid back at this start (0: none)
+  int settled = 0;   // the owed gold paid at this start (0: none)
 };
 
 }  // namespace fs

@@ -33,6 +33,8 @@ void MatchScene_Add(eng::World& w) {
   PanelObject loading = AddPanel(w, "loadingPnl", kLayerLoadingPanel, true);
   w.AddComponent<LoadingPanel>(loading.object).Build(loading.panel);
 
+  // Before the refund, which it follows.
+  w.AddComponent<GoldOwed>(gold);
   w.AddComponent<ReturnTheGold>(gold);
 
   // The stake panel and its start button.
