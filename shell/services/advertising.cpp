@@ -56,20 +56,44 @@ bool Advertising::ReadAnswer(std::string* error) {
   return true;
 }
 
-bool Advertising::WriteAnswer(bool consents, std::string* error) {
+void Advertising::WriteAnswer(bool consents, std::function<void(std::string)> done) {
   if (options_.answerFile.empty()) {
     memoryAnswer_ = consents;
     answer_ = consents;
-    return true;
+    Later([done = std::move(done)] { done(""); });
+    return;
   }
-  auto store = OpenAnswers(options_.answerFile, error);
-  if (!store) return false;
-  if (!store->SetInt(kAnswerKey, consents ? 1 : 2)) {
-    *error = "the consent answer could not be written to " + options_.answerFile.string();
-    return false;
+  std::string error;
+  auto store = OpenAnswers(options_.answerFile, &error);
+  if (!store) {
+    Log_Warning("ADS", error);
+    Later([done = std::move(done), error] { done(error); });
+    return;
   }
-  answer_ = consents;
-  return true;
+  store->SetInt(kAnswerKey, consents ? 1 : 2);
+  writing_ = Write{std::move(store), 0, consents, std::move(done)};
+  writing_->id = writing_->store->LastWrite();
+}
+
+void Advertising::CheckWrite() {
+  if (!writing_) return;
+  eng::WriteFate fate = writing_->store->Fate(writing_->id);
+  eng::StoreWriteState state = writing_->store->WriteState();
+  std::string error;
+  if (fate == eng::WriteFate::Stored) {
+    answer_ = writing_->consents;
+  } else if (fate == eng::WriteFate::Refused || state.failing) {
+    error = "the consent answer could not be written to " + options_.answerFile.string() +
+            (state.lastError.empty() ? std::string() : ": " + state.lastError);
+    Log_Warning("ADS", error);
+  } else {
+    return;  // still on its way
+  }
+  std::function<void(std::string)> done = std::move(writing_->done);
+  // Stored: closing waits for nothing. Failed: the file keeps trying in the background.
+  if (!error.empty()) failed_.push_back(std::move(writing_->store));
+  writing_.reset();
+  done(error);
 }
 
 std::optional<bool> Advertising::StoredAnswer() const {
@@ -130,10 +154,7 @@ void Advertising::ShowForm(std::shared_ptr<ConsentForm> form, std::function<void
     presenter_(*form, [this, once, done = std::move(done)](bool consents) {
       if (*once) return;
       *once = true;
-      std::string error;
-      bool kept = WriteAnswer(consents, &error);
-      if (!kept) Log_Warning("ADS", error);
-      Later([done, kept, error] { done(kept ? std::string() : error); });
+      WriteAnswer(consents, done);
     });
   });
 }
@@ -143,6 +164,7 @@ void Advertising::DeliverEvents() {
   std::deque<std::function<void()>> now;
   now.swap(due_);
   for (auto& fn : now) fn();
+  CheckWrite();
 }
 
 Advertising& Advertising_Current() {

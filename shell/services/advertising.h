@@ -9,8 +9,9 @@
 // in the layer's own file (advertising.db beside the settings), never among the settings.
 //
 // Every completion is delivered on the main thread: each request completes when DeliverEvents
-// runs next (the owner calls it once per frame), never inside the call that asked. Storage that
-// cannot be used makes the step that needed it complete with an error text.
+// runs next (the owner calls it once per frame), never inside the call that asked; the form's
+// completion waits, without blocking, until the answer is in the file. A file that cannot be
+// used (it cannot be opened or written) makes the step that needed it complete with an error.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/kv_store.h"
 
 namespace fs {
 
@@ -96,8 +100,11 @@ class Advertising final : public ConsentFacility {
   bool Asks() const { return options_.dataLeavesMachine || requiredForTesting_; }
   // Reads the answer from the file; false (with `error`) when the file cannot be used.
   bool ReadAnswer(std::string* error);
-  bool WriteAnswer(bool consents, std::string* error);
+  // Keeps the answer; `done(error)` runs at a delivery once the file has it or has failed.
+  void WriteAnswer(bool consents, std::function<void(std::string error)> done);
   void Later(std::function<void()> fn) { due_.push_back(std::move(fn)); }
+  // Answers the write under way once the file has taken it or failed.
+  void CheckWrite();
 
   AdvertisingOptions options_;
   bool mainThread_ = false;
@@ -109,6 +116,15 @@ class Advertising final : public ConsentFacility {
   uint64_t nextFormId_ = 1;
   ConsentFormPresenter presenter_;
   std::deque<std::function<void()>> due_;
+  struct Write {
+    std::unique_ptr<eng::KvStore> store;
+    uint64_t id = 0;
+    bool consents = false;
+    std::function<void(std::string error)> done;
+  };
+  std::optional<Write> writing_;  // the answer on its way to the file
+  // Files whose answer failed: kept open, so that closing them never waits on the main thread.
+  std::vector<std::unique_ptr<eng::KvStore>> failed_;
 };
 
 // The layer of this run. Until one is installed: the embedded default (no file, nothing asked

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/app.h"
 #include "engine/kv_store.h"
@@ -105,6 +106,15 @@ struct CheckScene {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) app.Step(kFrame);
   }
+  // Frames until pred holds, letting the answer file's writer thread keep up (it writes in real
+  // time); false when it did not hold within `frames`.
+  bool RunUntil(const std::function<bool()>& pred, int frames = 3000) {
+    for (int i = 0; i < frames && !pred(); ++i) {
+      app.Step(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+  }
   ui::Panel& form() { return *ConsentFormPanel::consentFormPanel->panel; }
   void Press(const std::string& widget) {
     ui::Vec2 p = form().ScreenCenter(widget);
@@ -166,6 +176,7 @@ TEST(ConsentFlow, WithAServerTheFormIsShownAndOnceAnsweredTheCheckStartsAndTheAn
     s.Run(600);  // the form waits for the player
     EXPECT_EQ(s.deviceChecks, 0);
     s.Press("consent");
+    EXPECT_TRUE(s.RunUntil([&] { return s.deviceChecks > 0; }));
     s.Run(30);
     EXPECT_FALSE(s.form().IsShown());
     EXPECT_EQ(s.counting.loads, 2);  // loaded once more after the answer
@@ -192,7 +203,7 @@ TEST(ConsentFlow, TheToolsSwitchMakesConsentRequiredAndADeclineIsAnAnswerToo) {
   s.Run(30);
   ASSERT_TRUE(s.form().IsOpen());
   s.Press("decline");
-  s.Run(30);
+  EXPECT_TRUE(s.RunUntil([&] { return s.deviceChecks > 0; }));
   EXPECT_EQ(s.deviceChecks, 1);
   EXPECT_EQ(Advertising_Current().StoredAnswer(), std::optional<bool>(false));
   EXPECT_EQ(Advertising_Current().GetConsentStatus(), ConsentStatus::Obtained);
