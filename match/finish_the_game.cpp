@@ -43,11 +43,7 @@ void StepParticles(eng::ParticleSystem& ps, float dt) {
 
 }  // namespace
 
-int Avatar_Shown(int seat, int storedIndex) {
-  int index = std::clamp(storedIndex, 0, eng::kAvatarCount - 1);
-  if (index == 0 && seat > 1) index = seat * 2 - 1;
-  return index;
-}
+int Avatar_Picture(int storedIndex) { return std::clamp(storedIndex, 0, eng::kAvatarCount - 1); }
 
 void TintedBox::Draw(eng::DrawContext& dc, ui::Vec2 o) const {
   eng::Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
@@ -63,7 +59,7 @@ void FinishPanel::OpenIt() { SetPanel::OpenPanel(finishPnl, 0.2f); }
 void FinishPanel::CloseIt() { SetPanel::ClosePanel(finishPnl, 0.2f); }
 
 void FinishTheGame::Build(ui::Panel& panel) {
-  panel.rect = {130, 176, 1020, 478};
+  panel.rect = {130, 108, 1020, 478};  // above the table's buttons
   for (int j = 0; j < kResultDeals; ++j) {
     ui::Label& t = panel.Add<ui::Label>("deal" + std::to_string(j + 1),
                                         {kCellLeft + kCellStep * float(j), 14, kCellWidth, 34});
@@ -86,6 +82,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
     name.h = eng::Align::Start;
     name.size = 24;
     name.bold = true;
+    name.fit = true;
     playerNameTxt[size_t(k)] = &name;
     TintedBox& bg = panel.Add<TintedBox>(row + "ScoreBg", {362, y + 10, 150, kRowHeight - 20});
     bg.radius = 12;
@@ -125,6 +122,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
   player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {376, -104, 350, 86});
   player0NameTxt->size = 32;
   player0NameTxt->bold = true;
+  player0NameTxt->fit = true;
   player0NameTxt->color = kBannerGold;
   bannerWidgets = {&banner, avatar0, player0NameTxt};
   for (ui::Widget* w : bannerWidgets) w->visible = false;
@@ -155,7 +153,7 @@ void FinishTheGame::WriteResult() {
     playerScoreBg[k]->color = rank;
     playerNameTxt[k]->text = w.name;
     playerScoreTxt[k]->text = std::to_string(w.puan);
-    avatarIndex[k] = Avatar_Shown(seat, w.avartarName);
+    avatarIndex[k] = Avatar_Picture(w.avartarName);
     const int scores[kResultDeals] = {w.firstScore, w.secondScore, w.thirdScore, w.fourthtScore, w.fifthScore, w.sixthScore};
     for (int j = 0; j < kResultDeals; ++j) {
       ui::Label& cell = *scoreTxt[k][size_t(j)];
@@ -215,7 +213,7 @@ void FinishTheGame::FinishIt() {
     if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);
     if (player0NameTxt) player0NameTxt->text = Prefs_GetString(keys::Name(1));
-    avatar0Index = Avatar_Shown(1, Prefs_GetInt(keys::Avatar(1)));
+    avatar0Index = Avatar_Picture(Prefs_GetInt(keys::Avatar(1)));
     uint32_t group = game ? game->DealGroup() : 0;
     Game_Sequences().Start(PlayFireworks(0.3f), object(), group);
     confettiPs.Play();

@@ -4,7 +4,9 @@
 // would choose). Used by the autoplay tool, its benchmark and the tests.
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
+#include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
 #include "shell/consent_flow.h"
@@ -34,7 +37,7 @@
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
 #include "shell/system_monitor.h"
-#include "shell/table_scene.h"
+#include "shell/table_harness.h"
 #include "shell/table_views.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -76,7 +79,9 @@ class Checker : public fs::GameObserver {
     if (failure.empty()) failure = what;
   }
   void Write(const json& j) {
-    if (trace) *trace << j.dump() << '\n';
+    if (!trace) return;
+    *trace << j.dump() << '\n';
+    if (!*trace) Fail("the trace could not be written: " + std::string(std::strerror(errno)));
   }
 
   void OnDeal(int dealer, int gameMode, const std::array<std::vector<fs::Card>, 4>& dealt) override {
@@ -197,60 +202,6 @@ class Checker : public fs::GameObserver {
   }
 };
 
-// Every card is in exactly one list, or is the human's card on its way to the table.
-std::string CheckCards(int deal) {
-  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
-  static std::vector<uint8_t> seen;
-  seen.assign(4096, 0);
-  size_t count = 0;
-  std::string problem;
-  auto add = [&](const fs::CardList& l, const char* name) {
-    for (fs::eng::ObjectId o : l) {
-      ++count;
-      if (o.index >= seen.size()) seen.resize(o.index + 1, 0);
-      if (seen[o.index]++ && problem.empty())
-        problem = std::string("a card is in two lists (") + name + ")";
-    }
-  };
-  add(cm.CardLst, "pile");
-  add(cm.player1Lst, "hand 1");
-  add(cm.player1TopLst, "top row");
-  add(cm.player1MiddleLst, "middle row");
-  add(cm.player1BottomLst, "bottom row");
-  add(cm.player2Lst, "hand 2");
-  add(cm.player3Lst, "hand 3");
-  add(cm.player4Lst, "hand 4");
-  add(cm.TableCardLst, "table");
-  add(fs::Required(fs::CollectThePapers::collectThePapers).collectLst, "collected");
-  if (!problem.empty()) return problem;
-  fs::eng::ObjectId flying;
-  if (auto* dd = fs::DragAndDrop::dragAndDrop) flying = dd->CardInFlight();
-  if (!flying.IsNull() && (flying.index >= seen.size() || !seen[flying.index])) ++count;
-  // At the start panel between matches no deal is on: the last deal's piles are in no list.
-  const fs::BetPanel* bet = fs::BetPanel::betPanel;
-  bool betweenMatches = bet && bet->betPnl && bet->betPnl->IsShown();
-  if (deal > 0 && count != 80 && !betweenMatches)
-    return "only " + std::to_string(count) + " of the 80 cards are in the table's lists";
-  return {};
-}
-
-std::vector<fs::Card> HumanHand() {
-  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
-  std::vector<fs::Card> hand;
-  for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
-    for (fs::eng::ObjectId o : *row) hand.push_back(cm.CardOf(o));
-  return hand;
-}
-
-fs::eng::ObjectId HumanCardAt(size_t index) {
-  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
-  for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst}) {
-    if (index < row->size()) return (*row)[index];
-    index -= row->size();
-  }
-  return {};
-}
-
 // The consent form as the check scene shows it, the advertising layer switched to require it:
 // a scene of its own over the felt, run until the form is open.
 bool ConsentShot(const std::string& path, bool turkish, std::string* error) {
@@ -297,41 +248,41 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   Checker checker;
   if (!tracePath.empty()) {
     trace.open(tracePath);
-    if (!trace) {
-      return {false, "cannot write " + tracePath, 0, 0};
-    }
+    if (!trace) return {false, "cannot write the trace " + tracePath + ": " + std::strerror(errno), 0, 0};
     checker.trace = &trace;
   }
   if (!shots.empty()) {
-    std::filesystem::create_directories(shots);
+    std::error_code ec;
+    std::filesystem::create_directories(shots, ec);
+    std::error_code statEc;
+    if (!std::filesystem::is_directory(shots, statEc))
+      return {false, "cannot make the screenshot folder " + shots + ": " + (ec ? ec : statEc).message(), 0, 0};
     std::string error;
     if (!ConsentShot((std::filesystem::path(shots) / "consent.png").string(), fs::eng::SystemLanguage_IsTurkish(),
                      &error))
       return {false, error, 0, 0};
   }
 
-  fs::eng::App app;
-  app.SetStore(fs::eng::KvStore::OpenInMemory());
-  app.store()->SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2);
-  app.rng().Seed(seed);
-  if (!shots.empty()) {
-    fs::eng::VideoConfig vc;
-    vc.headless = true;
+  fs::TableHarnessOptions harnessOptions;
+  if (!options.data.empty()) {
     std::string error;
-    if (!app.InitVideo(vc, &error)) {
-      return {false, "no headless video: " + error, 0, 0};
-    }
-    app.SetDrawFrames(false);
+    std::filesystem::path dir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
+    if (dir.empty()) return {false, error, 0, 0};
+    harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dir);
   }
-  fs::Game_SetObserver(&checker);
-  fs::TableSceneOptions scene;
-  scene.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
-  fs::TableScene_Register(app, scene);
-  app.LoadScene(fs::kSceneTable);
+  harnessOptions.seed = seed;
+  harnessOptions.video = !shots.empty();
+  harnessOptions.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
+  harnessOptions.observer = &checker;
+  harnessOptions.before = [&](fs::eng::KvStore& store) { store.SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2); };
+  fs::TableHarness harness(harnessOptions);
+  fs::eng::App& app = harness.app;
+  if (!harness.setupError.empty()) return {false, harness.setupError, 0, 0};
 
   auto shot = [&](const std::string& name) {
     if (shots.empty()) return;
-    app.SaveScreenshot((std::filesystem::path(shots) / name).string());
+    std::string path = (std::filesystem::path(shots) / name).string();
+    if (!app.SaveScreenshot(path)) checker.Fail("the screenshot " + path + " could not be written");
   };
   // Runs the game on for `seconds` of game time (panels animating; nobody plays meanwhile).
   auto advance = [&](float seconds) {
@@ -373,32 +324,27 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   bool firstTrickShot = false, slamShot = false;
   bool humanPending = false;
   double humanSince = 0;
-  int dragStep = 0;
-  fs::eng::Vec2 dragFrom, dragTo;
 
   auto start = std::chrono::steady_clock::now();
-  const double kMaxGameSeconds = 400.0 * std::max(deals, options.matches * 5) + 60.0;
+  const double kMaxGameSeconds = 400.0 * std::max(double(deals), 5.0 * options.matches) + 60.0;
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
-    float d = app.NextWakeDelay();
-    float dt = d <= 0 ? 1.0f / 120.0f : std::min(d + 1e-4f, 0.5f);
+    float dt = harness.NextStep();
     // With screenshots due, step finely enough to catch the moments they show.
     if (!shots.empty() && (checker.dealsEnded < 1 || !winShot)) dt = std::min(dt, 1.0f / 30.0f);
     app.Step(dt);
 
-    std::string problem = CheckCards(checker.deal);
+    std::string problem = harness.CardProblem();
     if (!problem.empty()) checker.Fail(problem);
     if (!checker.failure.empty()) {
-      fs::Game_SetObserver(nullptr);
       return {false, "seed " + std::to_string(seed) + ", deal " + std::to_string(checker.deal) + ": " + checker.failure,
               checker.dealsEnded, 0};
     }
     if (app.clock().time > kMaxGameSeconds) {
-      fs::Game_SetObserver(nullptr);
       fs::StartTheGame& g = fs::Required(fs::StartTheGame::startTheGame);
       std::string state = " (trick play " + std::string(g.gameState ? "on" : "off") + ", seat to act " +
                           std::to_string(g.order) + ", seat to bid " + std::to_string(g.tenderOrder) + ", " +
@@ -493,46 +439,24 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
     if (!humanTurn) {
       humanPending = false;
-      dragStep = 0;
       continue;
     }
     if (humanPending) {
-      if (dragStep == 1) {
-        app.InjectPointer(fs::eng::PointerPhase::Moved, dragTo);
-        dragStep = 2;
-      } else if (dragStep == 2) {
-        app.InjectPointer(fs::eng::PointerPhase::Ended, dragTo);
-        dragStep = 3;
-      }
-      if (app.clock().time - humanSince > 5.0) {
-        checker.Fail("seat 1's input did not play the card it was given");
-      }
+      if (app.clock().time - humanSince > 5.0) checker.Fail("seat 1's input did not play the card it was given");
       continue;
     }
-    const fs::DragAndDrop* dd = fs::DragAndDrop::dragAndDrop;
-    if (app.tweens().ActiveCount() > 0 || (dd && dd->b)) continue;
-    std::vector<fs::Card> hand = HumanHand();
-    if (hand.empty()) continue;
-    std::vector<fs::Card> table = cm.Cards(cm.TableCardLst);
-    int pick = fs::CardChoice_Find(hand, table, fs::Required(fs::TrumpManager::trumpManager).trump);
-    fs::eng::ObjectId card = HumanCardAt(size_t(pick));
-    // Press on the card's visible part: its upper left corner, which the next row does not cover.
-    fs::eng::Vec3 at = app.world().Position(card);
-    fs::eng::Vec2 p = app.camera().WorldToScreen({at.x - 0.25f, at.y + 0.45f, at.z});
-    app.InjectPointer(fs::eng::PointerPhase::Began, p);
-    humanPending = true;
-    humanSince = app.clock().time;
-    if (mode == "tap") {
-      app.InjectPointer(fs::eng::PointerPhase::Ended, p);
-      dragStep = 0;
-    } else {
-      dragFrom = p;
-      dragTo = app.camera().WorldToScreen({0, 2.2f, at.z});
-      dragStep = 1;
+    if (harness.PlaySeat1(mode == "drag")) {
+      humanPending = true;
+      humanSince = app.clock().time;
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fs::Game_SetObserver(nullptr);
+  if (trace.is_open()) {
+    trace.close();  // the last lines reach the file here: a full disk shows now
+    if (trace.fail())
+      return {false, "the trace could not be written to " + tracePath + ": " + std::strerror(errno),
+              checker.dealsEnded, seconds, checker.matchesEnded};
+  }
   return {true, "", checker.dealsEnded, seconds, checker.matchesEnded};
 }
 

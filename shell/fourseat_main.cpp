@@ -1,7 +1,5 @@
 // fourseat: the game's program. Opens the window at the table, or runs headless on the
 // simulated clock for tests, tools and screenshots.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -17,10 +15,13 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/system_language.h"
+#include "shell/command_line.h"
 #include "shell/services/advertising.h"
 #include "shell/table_scene.h"
 
 namespace {
+
+constexpr long kMaxSeconds = 1000000;
 
 struct Options {
   bool headless = false;
@@ -42,17 +43,14 @@ int main(int argc, char** argv) {
   Options opt;
   CLI::App cli{"fourseat: a trick-taking card game for one player and three computer seats"};
   cli.add_flag("--headless", opt.headless, "no window: dummy video and audio, simulated clock");
-  cli.add_option("--seed", opt.seed, "seed of the one random source (default: from the time)");
-  cli.add_option("--seconds", opt.seconds, "run this many seconds of game time, then quit")->check(CLI::NonNegativeNumber);
-  cli.add_option("--screenshot", opt.screenshot, "write the last frame as PNG before quitting");
-  cli.add_option("--data", opt.data, "folder of the stored settings (default: the user's data folder)");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return cli.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return UsageError(e.what());
-  }
+  cli.add_option("--seed", opt.seed, "seed of the one random source (default: from the time)")->check(fs::cli::Seed());
+  cli.add_option("--seconds", opt.seconds, "run this many seconds of game time, then quit")
+      ->check(fs::cli::Seconds(kMaxSeconds));
+  cli.add_option("--screenshot", opt.screenshot, "write the last frame as PNG before quitting")
+      ->check(fs::cli::PathValue());
+  cli.add_option("--data", opt.data, "folder of the stored settings (default: the user's data folder)")
+      ->check(fs::cli::PathValue());
+  if (int status = fs::cli::Parse(cli, "fourseat", argc, argv); status >= 0) return status;
   if (!opt.screenshot.empty() && std::filesystem::path(opt.screenshot).extension() != ".png")
     return UsageError("--screenshot takes a file name ending in .png");
 
@@ -93,7 +91,10 @@ int main(int argc, char** argv) {
   fs::eng::VideoConfig video;
   video.headless = opt.headless;
   if (!app.InitVideo(video, &error)) {
-    std::fprintf(stderr, "fourseat: the window could not be opened: %s\n", error.c_str());
+    if (error.rfind(fs::eng::Video::kNoDisplay, 0) == 0)
+      std::fprintf(stderr, "fourseat: %s; --headless runs without a window\n", error.c_str());
+    else
+      std::fprintf(stderr, "fourseat: the window could not be opened: %s\n", error.c_str());
     return 1;
   }
   fs::TableSceneOptions scene;

@@ -14,7 +14,10 @@ void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
   float x = o.x + rect.x, y = o.y + rect.y;
   Vec2 at{h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w,
           v == Align::Start ? y : v == Align::Center ? y + rect.h * 0.5f : y + rect.h};
-  dc.video.DrawUiText(text, at, size, color, h, v, bold);
+  if (fit)
+    dc.video.DrawUiText(dc.video.FitText(text, size, bold, rect.w), at, size, color, h, v, bold);
+  else
+    dc.video.DrawUiText(text, at, size, color, h, v, bold);
 }
 
 void WrappedLabel::Draw(eng::DrawContext& dc, Vec2 o) const {
@@ -198,18 +201,29 @@ void Panel::Fire(Widget* w) {
 bool Panel::OnPointer(const eng::InputEvent& e) {
   if (!IsShown()) return false;
   Widget* hit = IsOpen() ? HitTest(e.pos) : nullptr;
+  // What the panel takes besides its widgets: everything under a shade, its own rectangle when
+  // it is modal without one.
+  bool covered = modal && (shade || rect.Contains(e.pos));
   switch (e.phase) {
     case eng::PointerPhase::Began:
       pressed_ = hit;
-      return modal || hit != nullptr;
+      pressedHere_ = covered || hit != nullptr;
+      return pressedHere_;
     case eng::PointerPhase::Ended: {
       Widget* p = pressed_;
+      bool here = pressedHere_;
       pressed_ = nullptr;
+      pressedHere_ = false;
       if (p && p == hit) Fire(p);
-      return modal || p != nullptr;
+      return covered || here;
     }
-    case eng::PointerPhase::Canceled: pressed_ = nullptr; return modal;
-    default: return modal;
+    case eng::PointerPhase::Canceled: {
+      bool here = pressedHere_;
+      pressed_ = nullptr;
+      pressedHere_ = false;
+      return covered || here;
+    }
+    default: return covered;
   }
 }
 

@@ -2,8 +2,10 @@
 // (1280 x 720) over the table.
 //
 // A panel is a scene object whose local scale is its open state: 0 closed, 1 open; opening and
-// closing tween it. While it is shown (scale above 0) a modal panel takes every pointer event,
-// so nothing under it can be touched. A button fires on release over the button it was pressed
+// closing tween it. While it is shown (scale above 0) a modal panel takes the pointer events that
+// fall on its rectangle, and with a shade every pointer event, so nothing under it can be
+// touched; only what lies on a higher layer (the table's redeal and restart buttons) stays
+// pressable. A button fires on release over the button it was pressed
 // on, plays the button sound first (unless told not to) and runs inside the failure trap. A
 // panel that is closing, or not fully open, fires no buttons: a double click on a button that
 // closes its panel acts once.
@@ -55,6 +57,7 @@ struct Label : Widget {
   Color color = style::kText;
   Align h = Align::Center, v = Align::Center;
   bool bold = false;
+  bool fit = false;  // a longer text is cut to the rectangle's width, ending in "…" (names)
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
@@ -108,7 +111,7 @@ class Panel : public eng::Component, public eng::PointerHandler {
   std::string title;
   Rect rect;            // in reference pixels
   int layer;            // draw and pointer order; higher is on top
-  bool modal;           // takes every pointer event while shown
+  bool modal;           // takes the events on its rectangle while shown (with a shade, all)
   bool drawFrame = true;
   bool shade = true;    // darkens the table behind a modal panel
 
@@ -157,6 +160,7 @@ class Panel : public eng::Component, public eng::PointerHandler {
   std::vector<std::unique_ptr<Widget>> widgets_;
   eng::ObjectId root_;
   Widget* pressed_ = nullptr;
+  bool pressedHere_ = false;  // the press went to this panel: so does its release
   bool open_ = false;
   eng::TweenId tween_;
 };
