@@ -54,11 +54,7 @@ void AdsPanel::Build(ui::Panel& panel) {
     b->playSound = false;
     b->onClick = [] { RewardedButtonClick::ClickIt(); };
   }
-  ui::Button& close = panel.Add<ui::Button>("close", {484, 12, 44, 44});
-  close.text = std::string("X");
-  close.fill = ui::style::kButtonAlt;
-  close.radius = 22;
-  close.onClick = [this] { CloseIt1(); };
+  ui::Panel_AddCloseButton(panel, 484, [this] { CloseIt1(); });
 }
 
 void AdsPanel::OpenIt1(int p) {
@@ -82,8 +78,7 @@ void DoubleButtonClick::ClickIt() {
 void AdsScene_Add(eng::World& w) {
   eng::ObjectId o = w.Create("AdmobManager");
   w.AddComponent<AdmobManager>(o);
-  auto& panel = w.AddComponent<ui::Panel>(o, "adsPnl1", ui::Rect{0, 0, 100, 100}, kLayerAdsPanel, true);
-  w.AddComponent<AdsPanel>(o).Build(panel);
+  w.AddComponent<AdsPanel>(o).Build(ui::Panel_Add(w, o, "adsPnl1", kLayerAdsPanel));
 }
 
 }  // namespace fs

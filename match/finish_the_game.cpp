@@ -307,11 +307,7 @@ void WinPanel::Build(ui::Panel& panel) {
   winPnlDoubleBtnTxt->textSize = 26;
   winPnlDoubleBtnTxt->playSound = false;
   winPnlDoubleBtnTxt->onClick = [] { DoubleButtonClick::ClickIt(); };
-  ui::Button& close = panel.Add<ui::Button>("close", {364, 12, 44, 44});
-  close.text = std::string("X");
-  close.fill = ui::style::kButtonAlt;
-  close.radius = 22;
-  close.onClick = [this] { CloseIt(); };
+  ui::Panel_AddCloseButton(panel, 364, [this] { CloseIt(); });
 }
 
 void WinPanel::OpenIt(int p) {

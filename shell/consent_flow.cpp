@@ -110,8 +110,7 @@ void ConsentFormPanel::Answer(bool consents) {
 
 UmpManager& ConsentFlow_Add(eng::World& world, ConsentFlowHost host, bool turkish) {
   eng::ObjectId o = world.Create("UmpManager");
-  auto& form = world.AddComponent<ui::Panel>(o, "consentPnl", ui::Rect{0, 0, 100, 100}, kLayerConsentForm, true);
-  world.AddComponent<ConsentFormPanel>(o).Build(form, turkish);
+  world.AddComponent<ConsentFormPanel>(o).Build(ui::Panel_Add(world, o, "consentPnl", kLayerConsentForm), turkish);
   UmpManager& ump = world.AddComponent<UmpManager>(o);
   ump.host = std::move(host);
   return ump;

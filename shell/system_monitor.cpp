@@ -134,8 +134,7 @@ void PauseButtonClick::ClickIt() {
 
 void SystemMonitor_Add(eng::World& w) {
   eng::ObjectId o = w.Create("SystemMonitor");
-  auto& panel = w.AddComponent<ui::Panel>(o, "pausePnl", ui::Rect{0, 0, 100, 100}, kLayerStopScreen, true);
-  w.AddComponent<PausePanel>(o).Build(panel);
+  w.AddComponent<PausePanel>(o).Build(ui::Panel_Add(w, o, "pausePnl", kLayerStopScreen));
   w.AddComponent<SetWatchdogTime>(o);
   w.AddComponent<SystemMonitorManager>(o);
 }

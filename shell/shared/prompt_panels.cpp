@@ -63,10 +63,7 @@ void GiveUsRatePanel::Build(ui::Panel& panel) {
   giveUsRatePnlLaterBtnTxt->text = Tr("Daha Sonra", "Later");
   giveUsRatePnlLaterBtnTxt->fill = ui::style::kButtonOff;
   giveUsRatePnlBtnTxt = &panel.Add<ui::Button>("share", {320, 218, 220, 62});
-  ui::Button& close = panel.Add<ui::Button>("close", {544, 12, 44, 44});
-  close.text = std::string("X");
-  close.fill = ui::style::kButtonAlt;
-  close.radius = 22;
+  ui::Button& close = ui::Panel_AddCloseButton(panel, 544, nullptr);
   for (ui::Button* b : {giveUsRatePnlLaterBtnTxt, giveUsRatePnlBtnTxt}) b->textSize = 24;
   for (ui::Button* b : {giveUsRatePnlLaterBtnTxt, giveUsRatePnlBtnTxt, &close}) b->playSound = false;
   giveUsRatePnlBtnTxt->onClick = [] { Required(GiveUsRateButtonClick::giveUsRateButtonClick).GotToGooglePlay(); };
@@ -195,13 +192,10 @@ void OtherOurGamesButton::CloseOurGamesPnlBtnClick() {
 
 void PromptPanels_Add(eng::World& w) {
   eng::ObjectId share = w.Create("GiveUsRatePanel");
-  auto& sharePanel = w.AddComponent<ui::Panel>(share, "giveUsRatePnl", ui::Rect{0, 0, 100, 100}, kLayerSharePanel, true);
-  w.AddComponent<GiveUsRatePanel>(share).Build(sharePanel);
+  w.AddComponent<GiveUsRatePanel>(share).Build(ui::Panel_Add(w, share, "giveUsRatePnl", kLayerSharePanel));
   w.AddComponent<GiveUsRateButtonClick>(share);
   eng::ObjectId other = w.Create("OtherOurGamesPanel");
-  auto& otherPanel =
-      w.AddComponent<ui::Panel>(other, "otherOurGamesPnl", ui::Rect{0, 0, 100, 100}, kLayerOtherGamesPanel, true);
-  w.AddComponent<OtherOurGamesPanel>(other).Build(otherPanel);
+  w.AddComponent<OtherOurGamesPanel>(other).Build(ui::Panel_Add(w, other, "otherOurGamesPnl", kLayerOtherGamesPanel));
 }
 
 }  // namespace fs

@@ -10,6 +10,19 @@ void PlayButtonSound() {
   if (auto* audio = AudioControl::audioControl) audio->PlayButton();
 }
 
+Panel& Panel_Add(eng::World& world, eng::ObjectId owner, std::string name, int layer, bool modal) {
+  return world.AddComponent<Panel>(owner, std::move(name), Rect{0, 0, 100, 100}, layer, modal);
+}
+
+Button& Panel_AddCloseButton(Panel& panel, float x, std::function<void()> onClick) {
+  Button& close = panel.Add<Button>("close", {x, 12, 44, 44});
+  close.text = std::string("X");
+  close.fill = style::kButtonAlt;
+  close.radius = 22;
+  close.onClick = std::move(onClick);
+  return close;
+}
+
 void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
   float x = o.x + rect.x, y = o.y + rect.y;
   Vec2 at{h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w,

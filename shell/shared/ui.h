@@ -168,4 +168,9 @@ class Panel : public eng::Component, public eng::PointerHandler {
 // The button sound, when sound is on.
 void PlayButtonSound();
 
+// A closed panel on `owner`, its rectangle set by whoever builds it.
+Panel& Panel_Add(eng::World& world, eng::ObjectId owner, std::string name, int layer, bool modal = true);
+// The round "X" close button in a panel's top right corner, its left edge at x.
+Button& Panel_AddCloseButton(Panel& panel, float x, std::function<void()> onClick);
+
 }  // namespace fs::ui
