@@ -5,6 +5,8 @@
 #include "common/log.h"
 #include "common/saturating.h"
 #include "engine/video.h"
+#include "match/give_gold_daily_panel.h"
+#include "match/match_scene.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/notification_panel.h"
 #include "shell/shared/prefs_keys.h"
@@ -40,10 +42,68 @@ void GoldManager::SetLabels(const std::string& text) {
 }
 
 void GoldManager::GoldCountCounter() {
-  float end = float(Prefs_GetInt(keys::kGoldCount));
+  float end = float(BalanceShown());
   eng::Tweens& tw = Game_Tweens();
   tw.SetEase(tw.Value([this] { return GetCnt(); }, [this](float v) { SetCnt(v); }, end, 1.0f), eng::Ease::OutQuad);
 }
+
+int32_t GoldManager::BalanceShown() const { return Prefs_GetInt(keys::kGoldCount) - pendingBonus; }
+
+void GoldManager::SetCnt2(float x) {
+  cntFloat2 = x;
+  auto* panel = GiveGoldDailyPanel::giveGoldDailyPanel;
+  if (!panel || p1 < 1 || p1 > 7) return;
+  if (ui::Label* amount = panel->giveGoldDailyPnlCounttTxt[size_t(p1 - 1)])
+    amount->text = std::to_string(long(std::trunc(x)));
+  eng::Redraw_Request();
+}
+
+void GoldManager::GoldCountCounter2() {
+  eng::Tweens& tw = Game_Tweens();
+  tw.SetEase(tw.Value([this] { return GetCnt2(); }, [this](float v) { SetCnt2(v); }, 0.0f, 2.0f), eng::Ease::OutQuad);
+}
+
+void GoldManager::SetCnt3(float x) {
+  cntFloat3 = x;
+  auto* panel = GiveGoldDailyPanel::giveGoldDailyPanel;
+  if (panel && panel->giveGoldDailyPnlGoldCountTxt)
+    panel->giveGoldDailyPnlGoldCountTxt->text = std::to_string(long(std::trunc(x)));
+  eng::Redraw_Request();
+}
+
+void GoldManager::GoldCountCounter3() {
+  float end = float(BalanceShown());
+  eng::Tweens& tw = Game_Tweens();
+  tw.SetEase(tw.Value([this] { return GetCnt3(); }, [this](float v) { SetCnt3(v); }, end, 2.0f), eng::Ease::OutQuad);
+}
+
+void GoldManager::WriteText(int p) {
+  auto* panel = GiveGoldDailyPanel::giveGoldDailyPanel;
+  if (!panel || p < 1 || p > 7) return;
+  if (ui::Label* label = panel->giveGoldDailyPnlBtnTxt[size_t(p - 1)]) label->text = Tr("ALINDI", "TAKEN");
+  eng::Redraw_Request();
+}
+
+bool GoldManager::isAllDone() const {
+  for (std::string_view key : keys::kGiveGoldDaily)
+    if (Prefs_GetInt(key) == 0) return false;
+  return true;
+}
+
+eng::Seq GoldManager::enumerator() {
+  co_await eng::Wait(2.1f);
+  // The bonus was stored with the seventh day; from here on it is shown.
+  cntFloat3 = float(BalanceShown());
+  pendingBonus = 0;
+  SetCnt(float(Prefs_GetInt(keys::kGoldCount)));
+  GoldCountCounter3();
+  if (auto* panel = GiveGoldDailyPanel::giveGoldDailyPanel; panel && Game_World().IsValid(panel->extraGoldBg))
+    Game_Tweens().SetEase(Game_Tweens().Scale(panel->extraGoldBg, {1, 1, 1}, 0.2f), eng::Ease::OutQuad);
+}
+
+eng::Rect GoldManager::BadgeRect() { return kBadge; }
+
+int GoldManager::DrawLayer() const { return kLayerGoldButton; }
 
 void GoldManager::Draw(eng::DrawContext& dc) const {
   eng::Rect r = kBadge;
@@ -55,6 +115,11 @@ void GoldManager::Draw(eng::DrawContext& dc) const {
 }
 
 namespace {
+
+// The gold button draws nothing of its own: the badge under it is its face.
+struct BadgeButton : ui::Button {
+  void Draw(eng::DrawContext&, ui::Vec2) const override {}
+};
 
 int64_t GoldSum() { return int64_t(Prefs_GetInt(keys::kGoldCount)) + Prefs_GetInt(keys::kReturnTheGold); }
 
@@ -123,6 +188,19 @@ void Gold_Apply(eng::KvStore::Batch& batch) {
     owed->Apply(batch);
   else
     Prefs().Apply(batch);
+}
+
+void GoldButtonClick::ClickIt() { Required(GiveGoldDailyPanel::giveGoldDailyPanel).OpenIt(); }
+
+void GoldButton_Add(eng::World& world) {
+  eng::ObjectId o = world.Create("goldBtn");
+  auto& panel = world.AddComponent<ui::Panel>(o, "goldButton", kBadge, kLayerGoldButton, false);
+  panel.drawFrame = false;
+  panel.shade = false;
+  panel.SetShown(true);
+  ui::Button& b = panel.Add<BadgeButton>("gold", {0, 0, kBadge.w, kBadge.h});
+  auto& click = world.AddComponent<GoldButtonClick>(o);
+  b.onClick = [&click] { click.ClickIt(); };
 }
 
 void ReturnTheGold::Start() {

@@ -12,6 +12,8 @@ namespace fs {
 inline constexpr int kLayerBetPanel = 1300;
 inline constexpr int kLayerFinishPanel = 1300;
 inline constexpr int kLayerWinPanel = 1400;
+inline constexpr int kLayerGiftPanel = 1450;
+inline constexpr int kLayerGoldButton = 1460;  // the gold badge and its button: above every panel but the loading cover
 inline constexpr int kLayerLoadingPanel = 1500;
 inline constexpr int kLayerTableButtons = 1600;
 inline constexpr int kLayerNotification = 1700;

@@ -20,6 +20,8 @@
 #include "engine/video.h"
 #include "match/ads_panel.h"
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
+#include "match/gold_manager.h"
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
@@ -36,6 +38,7 @@
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
+#include "shell/settings_panel.h"
 #include "shell/system_monitor.h"
 #include "shell/table_harness.h"
 #include "shell/table_views.h"
@@ -322,6 +325,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   };
   bool offerDone = false, byHandDone = false;
   bool firstTrickShot = false, slamShot = false;
+  int settingsTour = 0;  // 0 to come, 1 opening, 2 on the names tab, 3 done
   bool humanPending = false;
   double humanSince = 0;
 
@@ -330,6 +334,8 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
+  int giftStep = 0;  // 0 to do, 1 opening, 2 closing, 3 done
+  double giftSince = 0;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
@@ -361,6 +367,31 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (!startPanelShot && fs::BetPanel::betPanel && ready(fs::BetPanel::betPanel->betPnl)) {
         shot("start-panel.png");
         startPanelShot = true;
+        giftSince = app.clock().time;
+      }
+      // The daily gift, from the first start panel: the gold button pressed, the panel pictured
+      // with today's day on offer, and closed again. No day is taken: the pictures never change
+      // the game's gold, so a run with them plays as one without.
+      if (startPanelShot && giftStep < 3) {
+        fs::GiveGoldDailyPanel* gift = fs::GiveGoldDailyPanel::giveGoldDailyPanel;
+        auto press = [&](fs::eng::Vec2 p) {
+          app.InjectPointer(fs::eng::PointerPhase::Began, p);
+          app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+        };
+        if (!gift) {
+          giftStep = 3;
+        } else if (giftStep == 0 && app.clock().time - giftSince >= 1.2) {  // the balance has counted up
+          fs::eng::Rect badge = fs::GoldManager::BadgeRect();
+          press({badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f});
+          giftStep = 1;
+        } else if (giftStep == 1 && ready(gift->giveGoldDailyPnl)) {
+          shot("daily-gift.png");
+          press(gift->giveGoldDailyPnl->ScreenCenter("close"));
+          giftStep = 2;
+        } else if (giftStep == 2 && !gift->giveGoldDailyPnl->IsShown()) {
+          giftStep = 3;
+        }
+        if (giftStep < 3) continue;
       }
       fs::AuctionPanelKind open = fs::AuctionDriver_OpenPanel();
       if (!bidShot && open == fs::AuctionPanelKind::Bid) {
@@ -427,6 +458,39 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     if (checker.dealEndShotDue && app.tweens().ActiveCount() == 0) {
       if (checker.dealsEnded == 1) shot("deal-end.png");
       checker.dealEndShotDue = false;
+    }
+
+    // Once, at seat 1's first turn: the settings panel opened through its button on the table,
+    // pictured on both tabs, then closed.
+    if (!shots.empty() && settingsTour < 3) {
+      fs::SettingsPanel& settings = fs::Required(fs::SettingsPanel::settingsPanel);
+      auto press = [&](const fs::ui::Panel& panel, const std::string& widget) {
+        fs::eng::Vec2 p = panel.ScreenCenter(widget);
+        app.InjectPointer(fs::eng::PointerPhase::Began, p);
+        app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+      };
+      if (settingsTour == 0 && game.gameState && game.order == 1 && !fs::SetPanel::openPnl && !humanPending &&
+          app.tweens().ActiveCount() == 0) {
+        press(*settings.settingsButtonBar, "settings");
+        settingsTour = 1;
+        continue;
+      }
+      if (settingsTour == 1) {
+        if (settings.settingsPnl->IsOpen()) {
+          shot("settings.png");
+          press(*settings.settingsPnl, "namesBtn");
+          settingsTour = 2;
+        }
+        continue;
+      }
+      if (settingsTour == 2) {
+        if (!settings.SettingsTabShown()) {
+          shot("names.png");
+          press(*settings.settingsPnl, "close");
+          settingsTour = 3;
+        }
+        continue;
+      }
     }
 
     // Seat 1: when it is the human's turn, press the card the computer rule would play.

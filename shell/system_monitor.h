@@ -21,7 +21,7 @@
 
 namespace fs {
 
-inline constexpr int kLayerStopScreen = 1600;
+inline constexpr int kLayerStopScreen = 1650;  // above the table buttons: the whole game stops behind it
 
 class SetWatchdogTime : public eng::Component {
  public:

@@ -13,6 +13,7 @@
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/system_monitor.h"
+#include "shell/settings_panel.h"
 #include "shell/table_views.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
@@ -113,6 +114,7 @@ void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
   SoundControl_AddButton(w);
   AuctionScene_Add(w);
   MatchScene_Add(w);
+  SettingsPanel_Add(w);
   AdsScene_Add(w);
   PromptPanels_Add(w);
   SystemMonitor_Add(w);

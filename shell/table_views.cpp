@@ -14,6 +14,7 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/settings_panel.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -89,7 +90,8 @@ void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::s
 eng::Rect SeatsView_Plate(int seat) { return LayoutOf(seat).panel; }
 
 void FeltView::Draw(eng::DrawContext& dc) const {
-  int background = std::clamp(Prefs_GetInt(keys::kBackground), 1, 10);
+  const SetBackground* set = SetBackground::setBackground;
+  int background = std::clamp(set ? set->background : Prefs_GetInt(keys::kBackground), 1, eng::kFeltCount);
   dc.video.DrawUiTexture({0, 0, eng::Video::kRefWidth, eng::Video::kRefHeight}, dc.art.felt[background - 1]);
 }
 

@@ -112,7 +112,7 @@ eng::Seq GiveUsRateButtonClick::ShareAndroidText(std::string lnk) {
 
 void OtherOurGamesPanel::Build(ui::Panel& panel) {
   otherOurGamesPnl = &panel;
-  panel.rect = {190, 120, 900, 480};
+  panel.rect = {190, 108, 900, 480};  // clear of the table buttons' corner
   otherOurGamesPnlTxt = &panel.Add<ui::Label>("otherOurGamesPnlTxt", {30, 20, 840, 54});
   otherOurGamesPnlTxt->size = 32;
   otherOurGamesPnlTxt->bold = true;

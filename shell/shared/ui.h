@@ -9,6 +9,10 @@
 // on, plays the button sound first (unless told not to) and runs inside the failure trap. A
 // panel that is closing, or not fully open, fires no buttons: a double click on a button that
 // closes its panel acts once.
+//
+// A text field takes the keyboard focus when it is clicked (and drops it on a press anywhere
+// else, on Return, Escape or Tab, and when its panel closes or it is hidden): typed text goes in
+// at its end, Backspace takes the last character away.
 #pragma once
 
 #include <functional>
@@ -18,6 +22,7 @@
 
 #include "engine/app.h"
 #include "engine/card_art.h"
+#include "engine/text_input.h"
 #include "engine/video.h"
 
 namespace fs::ui {
@@ -45,6 +50,7 @@ class Panel;
 struct Widget {
   virtual ~Widget() = default;
   std::string name;
+  const Panel* owner = nullptr;  // the panel the widget is on
   Rect rect;            // relative to the panel's top-left corner
   bool visible = true;
   virtual void Draw(eng::DrawContext& dc, Vec2 origin) const = 0;
@@ -103,6 +109,24 @@ struct Toggle : Button {
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
+// One line of typed text. The text is kept well-formed (Utf8_Clean), at most `maxChars`
+// characters; wider than the field, its end is shown.
+struct TextField : Widget, eng::TextInputHandler {
+  std::string text;
+  float size = 22;
+  size_t maxChars = 40;
+  ~TextField() override;
+  bool Focused() const;
+  void Focus();
+  void Unfocus();
+  void Draw(eng::DrawContext& dc, Vec2 origin) const override;
+  bool TakesPointer() const override { return true; }
+  void OnText(std::string_view utf8) override;
+  void OnKey(int key) override;
+  bool AcceptsText() const override;
+  bool Contains(Vec2 p) const override;
+};
+
 class Panel : public eng::Component, public eng::PointerHandler {
  public:
   Panel(std::string title, Rect rect, int layer, bool modal = true);
@@ -120,6 +144,7 @@ class Panel : public eng::Component, public eng::PointerHandler {
     auto w = std::make_unique<W>();
     w->name = std::move(name);
     w->rect = r;
+    w->owner = this;
     W& ref = *w;
     widgets_.push_back(std::move(w));
     eng::Redraw_Request();
@@ -138,6 +163,8 @@ class Panel : public eng::Component, public eng::PointerHandler {
   bool IsClosing() const { return !open_; }
   // Opens or closes at once, with no animation (tests and the scene's first state).
   void SetShown(bool shown);
+  // Takes the keyboard focus from the panel's text fields (a closing panel does it itself).
+  void DropTextFocus();
 
   // Clicks a widget as the player would (tests and tools): the same checks as a real click.
   bool Click(std::string_view widgetName);
