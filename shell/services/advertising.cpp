@@ -7,8 +7,6 @@
 namespace fs {
 namespace {
 
-constexpr const char* kAnswerKey = "consentAnswer";  // 1 consents, 2 does not
-
 std::unique_ptr<Advertising>& Installed() {
   static std::unique_ptr<Advertising> layer;
   return layer;
@@ -51,7 +49,7 @@ bool Advertising::ReadAnswer(std::string* error) {
   }
   auto store = OpenAnswers(options_.answerFile, error);
   if (!store) return false;
-  int v = store->GetInt(kAnswerKey);
+  int v = store->GetInt(kConsentAnswerKey);
   answer_ = v == 1 ? std::optional<bool>(true) : v == 2 ? std::optional<bool>(false) : std::nullopt;
   return true;
 }
@@ -70,7 +68,7 @@ void Advertising::WriteAnswer(bool consents, std::function<void(std::string)> do
     Later([done = std::move(done), error] { done(error); });
     return;
   }
-  store->SetInt(kAnswerKey, consents ? 1 : 2);
+  store->SetInt(kConsentAnswerKey, consents ? 1 : 2);
   writing_ = Write{std::move(store), 0, consents, std::move(done)};
   writing_->id = writing_->store->LastWrite();
 }
@@ -101,7 +99,7 @@ std::optional<bool> Advertising::StoredAnswer() const {
   std::string error;
   auto store = OpenAnswers(options_.answerFile, &error);
   if (!store) return std::nullopt;
-  int v = store->GetInt(kAnswerKey);
+  int v = store->GetInt(kConsentAnswerKey);
   return v == 1 ? std::optional<bool>(true) : v == 2 ? std::optional<bool>(false) : std::nullopt;
 }
 

@@ -21,11 +21,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/kv_store.h"
 
 namespace fs {
+
+// The answer's key in the layer's file: 1 consents, 2 does not.
+inline constexpr std::string_view kConsentAnswerKey = "consentAnswer";
 
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
 

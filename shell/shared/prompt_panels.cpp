@@ -12,7 +12,7 @@ namespace {
 
 PromptSettings BuiltSettings() {
   PromptSettings s;
-  s.storePage = FOURSEAT_STORE_PAGE_BUILT;
+  s.storePage = FOURSEAT_SHARED_STORE_PAGE_BUILT;
   s.sharePackage = FOURSEAT_SHARE_APP_PACKAGE_BUILT;
   std::string_view list = FOURSEAT_OTHER_GAME_PACKAGES_BUILT;
   for (size_t k = 0; k < size_t(kSiblingCount) && !list.empty(); ++k) {
