@@ -16,7 +16,7 @@ struct Listener : Component {
   void OnApplicationQuit() override { log->push_back("quit"); }
 };
 
-TEST(Lifecycle, PauseResumeAndQuitReachStartedComponentsOncePerChange) {
+TEST(Lifecycle, GivenStartedAndUnstartedComponents_WhenTheAppPausesResumesAndQuits_ThenStartedOnesHearEachChangeOnce) {
   std::vector<std::string> log, unstarted;
   {
     App app;
@@ -38,7 +38,7 @@ TEST(Lifecycle, PauseResumeAndQuitReachStartedComponentsOncePerChange) {
   EXPECT_TRUE(unstarted.empty());
 }
 
-TEST(Lifecycle, TheAppsEndAnnouncesTheQuitWhenNobodyDid) {
+TEST(Lifecycle, GivenNoQuitAnnounced_WhenTheAppEnds_ThenItsComponentsHearTheQuit) {
   std::vector<std::string> log;
   {
     App app;

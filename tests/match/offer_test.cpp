@@ -32,14 +32,14 @@ struct Offer {
   }
 };
 
-TEST(Offer, TheTableStartsTheAdvertisingServiceOnTheMainThread) {
+TEST(Offer, GivenTheTable_WhenItStarts_ThenTheAdvertisingServiceStartsOnTheMainThread) {
   int before = Advertising_Current().Starts();
   Offer o(false, 1000);
   EXPECT_EQ(Advertising_Current().Starts(), before + 1);
   EXPECT_TRUE(Advertising_Current().DeliversEventsOnMainThread());
 }
 
-TEST(Offer, InEnglishNoAdIsFoundAfterThreeSecondsAndTheBalanceStays) {
+TEST(Offer, GivenEnglish_WhenWatchIsPressed_ThenNoAdIsFoundAfterThreeSecondsAndTheBalanceStays) {
   Offer o(false, 2000);
   o.Double();
   ASSERT_TRUE(o.offer().IsOpen());
@@ -70,7 +70,7 @@ TEST(Offer, InEnglishNoAdIsFoundAfterThreeSecondsAndTheBalanceStays) {
   EXPECT_FALSE(SetPanel::openPnl);
 }
 
-TEST(Offer, InTurkishABalanceBelowFiftyBecomesFifty) {
+TEST(Offer, GivenTurkish_WhenNoAdIsFound_ThenABalanceBelowFiftyBecomesFifty) {
   struct Case {
     int gold, after;
   };
@@ -90,7 +90,7 @@ TEST(Offer, InTurkishABalanceBelowFiftyBecomesFifty) {
   }
 }
 
-TEST(Offer, TheDoubleButtonStopsTheCelebration) {
+TEST(Offer, GivenTheWinPanel_WhenDoubleIsPressed_ThenTheCelebrationStops) {
   Offer o(false, 1000);
   FinishTheGame& f = o.table->finish();
   f.confettiPs.Play();

@@ -32,7 +32,7 @@ Output RunGame(const std::string& server, const stdfs::path& dir, const std::str
   return o;
 }
 
-TEST(ProgramOnServer, GivenTheServerSettingThenTheRunWritesOneDeviceRecordThereAndPrintsNoSecret) {
+TEST(ProgramOnServer, GivenTheServerSetting_ThenTheRunWritesOneDeviceRecordThereAndPrintsNoSecret) {
   REQUIRE_TEST_SERVER();
   PgConn admin(Server().admin);
   ASSERT_TRUE(admin.Ok());

@@ -27,7 +27,7 @@ struct RequiredLayer {
   ~RequiredLayer() { Advertising_Install(std::move(previous)); }
 };
 
-TEST(CheckConsent, GivenConsentRequiredThenTheFormComesFirstAndTheCheckFollowsTheAnswer) {
+TEST(CheckConsent, GivenConsentRequired_ThenTheFormComesFirstAndTheCheckFollowsTheAnswer) {
   FakeNetwork net(true);
   stdfs::path dir = FreshDir("consent");
   RequiredLayer layer(dir / "advertising.db");
@@ -51,7 +51,7 @@ TEST(CheckConsent, GivenConsentRequiredThenTheFormComesFirstAndTheCheckFollowsTh
   stdfs::remove_all(dir);
 }
 
-TEST(CheckConsent, GivenAConsentStepThatFailsThenTheNoNetworkMessageShowsAndTryAgainStartsOver) {
+TEST(CheckConsent, GivenAConsentStepThatFails_ThenTheNoNetworkMessageShowsAndTryAgainStartsOver) {
   FakeNetwork net(true);
   stdfs::path dir = FreshDir("consent-fails");
   stdfs::path broken = dir / "not-a-folder";

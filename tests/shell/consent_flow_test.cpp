@@ -132,7 +132,7 @@ std::unique_ptr<Advertising> Layer(const stdfs::path& folder, bool server, bool 
   return layer;
 }
 
-TEST(ConsentFlow, WithoutANetworkNothingIsAskedAndTheMessageShows) {
+TEST(ConsentFlow, GivenNoNetwork_WhenTheCheckSceneStarts_ThenNothingIsAskedAndTheMessageShows) {
   stdfs::path folder = TempFolder("offline");
   CheckScene s(Layer(folder, true), /*network=*/false);
   s.Run(30);
@@ -142,7 +142,7 @@ TEST(ConsentFlow, WithoutANetworkNothingIsAskedAndTheMessageShows) {
   EXPECT_FALSE(s.form().IsShown());
 }
 
-TEST(ConsentFlow, WithTheEmbeddedDatabaseNoFormIsAvailableAndTheCheckStartsAtOnce) {
+TEST(ConsentFlow, GivenTheEmbeddedDatabase_WhenTheUpdateCompletes_ThenNoFormIsAvailableAndTheCheckStarts) {
   CheckScene s;  // the embedded default: no data leaves the machine
   s.Run(1);      // the start step asks; the update completes in the frame's delivery
   EXPECT_EQ(s.counting.updates, 1);
@@ -155,7 +155,7 @@ TEST(ConsentFlow, WithTheEmbeddedDatabaseNoFormIsAvailableAndTheCheckStartsAtOnc
   EXPECT_EQ(s.noNetwork, 0);
 }
 
-TEST(ConsentFlow, AFormThatIsNotRequiredIsLoadedNotShownAndTheCheckStarts) {
+TEST(ConsentFlow, GivenAFormNotRequired_WhenTheFlowRuns_ThenItIsLoadedNotShownAndTheCheckStarts) {
   CheckScene s(nullptr, true, /*scripted=*/true);
   s.Run(10);
   EXPECT_EQ(s.counting.loads, 1);
@@ -164,7 +164,7 @@ TEST(ConsentFlow, AFormThatIsNotRequiredIsLoadedNotShownAndTheCheckStarts) {
   EXPECT_NE(UmpManager::umpManager->_consentForm, nullptr);
 }
 
-TEST(ConsentFlow, WithAServerTheFormIsShownAndOnceAnsweredTheCheckStartsAndTheAnswerIsKept) {
+TEST(ConsentFlow, GivenAServer_WhenThePlayerAnswersTheForm_ThenTheCheckStartsAndTheAnswerIsKept) {
   stdfs::path folder = TempFolder("server");
   {
     CheckScene s(Layer(folder, /*server=*/true));
@@ -197,7 +197,7 @@ TEST(ConsentFlow, WithAServerTheFormIsShownAndOnceAnsweredTheCheckStartsAndTheAn
   }
 }
 
-TEST(ConsentFlow, TheToolsSwitchMakesConsentRequiredAndADeclineIsAnAnswerToo) {
+TEST(ConsentFlow, GivenTheToolsSwitch_WhenThePlayerDeclines_ThenThatIsAnAnswerToo) {
   stdfs::path folder = TempFolder("switch");
   CheckScene s(Layer(folder, /*server=*/false, /*required=*/true));
   s.Run(30);
@@ -209,7 +209,7 @@ TEST(ConsentFlow, TheToolsSwitchMakesConsentRequiredAndADeclineIsAnAnswerToo) {
   EXPECT_EQ(Advertising_Current().GetConsentStatus(), ConsentStatus::Obtained);
 }
 
-TEST(ConsentFlow, TheHostedDatabasesServerSettingDecidesWhetherDataLeavesTheMachine) {
+TEST(ConsentFlow, GivenTheHostedDatabasesServerSetting_ThenItDecidesWhetherDataLeavesTheMachine) {
   const char* before = std::getenv("FOURSEAT_HOSTED_DB");
   std::string saved = before ? before : "";
   ::setenv("FOURSEAT_HOSTED_DB", "postgresql://game@db.example:5432/fourseat", 1);
@@ -225,7 +225,7 @@ TEST(ConsentFlow, TheHostedDatabasesServerSettingDecidesWhetherDataLeavesTheMach
 
 // A failure at each step: the flow stops, the no-network message with its try-again button
 // shows, and the device check never starts.
-TEST(ConsentFlow, AnUpdateThatFailsStopsTheFlow) {
+TEST(ConsentFlow, GivenAnUnusableAnswerFile_WhenTheUpdateRuns_ThenTheFlowStops) {
   stdfs::path folder = TempFolder("update-fails");
   Break(folder);
   CheckScene s(Layer(folder, true));
@@ -237,7 +237,7 @@ TEST(ConsentFlow, AnUpdateThatFailsStopsTheFlow) {
   stdfs::remove_all(folder);
 }
 
-TEST(ConsentFlow, AFormThatCannotBeLoadedStopsTheFlow) {
+TEST(ConsentFlow, GivenTheAnswerFileLostAfterTheUpdate_WhenTheFormLoads_ThenTheFlowStops) {
   stdfs::path folder = TempFolder("load-fails");
   CheckScene s(Layer(folder, true));
   s.Run(1);  // the update has completed and the load is asked
@@ -250,7 +250,7 @@ TEST(ConsentFlow, AFormThatCannotBeLoadedStopsTheFlow) {
   stdfs::remove_all(folder);
 }
 
-TEST(ConsentFlow, AnAnswerThatCannotBeKeptStopsTheFlow) {
+TEST(ConsentFlow, GivenTheAnswerFileLost_WhenThePlayerAnswers_ThenTheFlowStops) {
   stdfs::path folder = TempFolder("show-fails");
   CheckScene s(Layer(folder, true));
   s.Run(30);
@@ -265,7 +265,7 @@ TEST(ConsentFlow, AnAnswerThatCannotBeKeptStopsTheFlow) {
   stdfs::remove_all(folder);
 }
 
-TEST(ConsentFlow, AFormWithNowhereToBeShownStopsTheFlow) {
+TEST(ConsentFlow, GivenNoPlaceForTheForm_WhenItIsShown_ThenTheFlowStops) {
   stdfs::path folder = TempFolder("no-presenter");
   CheckScene s(Layer(folder, true));
   s.Run(1);
@@ -276,7 +276,7 @@ TEST(ConsentFlow, AFormWithNowhereToBeShownStopsTheFlow) {
   EXPECT_EQ(s.deviceChecks, 0);
 }
 
-TEST(Advertising, StartsOnTheMainThreadAndCompletesAtTheNextDelivery) {
+TEST(Advertising, GivenTheService_WhenItStarts_ThenItCompletesAtTheNextDelivery) {
   Advertising ads({});
   int done = 0;
   ads.SetDeliverEventsOnMainThread(true);

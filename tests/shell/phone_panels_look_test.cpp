@@ -26,7 +26,7 @@ void ExpectTextsFit(eng::Video& video, const ui::Panel& panel, const std::string
   }
 }
 
-TEST(PhonePanelsLook, GivenEachPanelInBothLanguagesThenItsTextsFit) {
+TEST(PhonePanelsLook, GivenEachPanelInBothLanguages_ThenItsTextsFit) {
   for (bool turkish : {false, true}) {
     std::string lang = turkish ? "tr" : "en";
     FakePhone phone;  // Android, every sibling installed: the "Loaded" labels show

@@ -46,7 +46,7 @@ struct Prompts {
   CollectThePapers& collect() { return *CollectThePapers::collectThePapers; }
 };
 
-TEST(ReviewRequest, AskedAfterATenthOfASecondAndLaunchedWithItsTicket) {
+TEST(ReviewRequest, GivenAndroid_WhenTheReviewIsRequested_ThenItIsAskedAfterATenthOfASecondAndLaunchedWithItsTicket) {
   Prompts p;
   Game_Sequences().Start(p.collect().enumerator(), p.collect().object());
   p.table->Run(0.05f);
@@ -58,7 +58,7 @@ TEST(ReviewRequest, AskedAfterATenthOfASecondAndLaunchedWithItsTicket) {
   EXPECT_EQ(p.phone.launchedTickets[0], p.phone.reviewRequests[0]->ticket);
 }
 
-TEST(ReviewRequest, WaitsForTheRequestAndLaunchesNothingAfterAnError) {
+TEST(ReviewRequest, GivenASlowFailingReview_WhenItCompletes_ThenNothingIsLaunched) {
   Prompts p;
   p.phone.reviewAnswers = false;
   p.phone.reviewError = "quota used up";
@@ -71,7 +71,7 @@ TEST(ReviewRequest, WaitsForTheRequestAndLaunchesNothingAfterAnError) {
   EXPECT_TRUE(p.phone.launchedTickets.empty());
 }
 
-TEST(SharePanel, TheShareButtonSendsTheStorePageThroughASendIntentAndCloses) {
+TEST(SharePanel, GivenTheSharePanel_WhenShareIsPressed_ThenASendIntentCarriesTheStorePageAndThePanelCloses) {
   Prompts p;
   GiveUsRatePanel::giveUsRatePanel->OpenIt();
   EXPECT_TRUE(SetPanel::openPnl);
@@ -94,7 +94,7 @@ TEST(SharePanel, TheShareButtonSendsTheStorePageThroughASendIntentAndCloses) {
   EXPECT_EQ(p.phone.intentFrom, 42u);
 }
 
-TEST(SharePanel, AShareThatCannotStartIsSilentAndTheCloseButtonsClose) {
+TEST(SharePanel, GivenAShareThatCannotStart_WhenPressed_ThenItIsSilentAndTheCloseButtonsClose) {
   Prompts p;
   p.phone.intentFails = true;
   int traps = eng::Trap_Count();
@@ -114,7 +114,7 @@ TEST(SharePanel, AShareThatCannotStartIsSilentAndTheCloseButtonsClose) {
   }
 }
 
-TEST(OtherGamesGate, CountsTheInstalledSiblings) {
+TEST(OtherGamesGate, GivenInstalledApplications_ThenTheGateCountsTheSiblings) {
   Prompts p;
   struct Case {
     std::vector<std::string> installed;
@@ -137,13 +137,13 @@ TEST(OtherGamesGate, CountsTheInstalledSiblings) {
   EXPECT_EQ(p.phone.installedFlags, eng::kPhoneGetMetaData);
 }
 
-TEST(OtherGamesGate, AnswersFalseOffAndroidWithoutAskingThePhone) {
+TEST(OtherGamesGate, GivenOffAndroid_ThenTheGateAnswersFalseWithoutAskingThePhone) {
   Prompts p(/*android=*/false);
   EXPECT_FALSE(p.collect().IsPackageInstalled());
   EXPECT_EQ(p.phone.installedAsked, 0);
 }
 
-TEST(OtherGamesPanel, MarksTheInstalledSiblingsLoadedForTheSceneAndOpensTheOthersStorePages) {
+TEST(OtherGamesPanel, GivenSomeSiblingsInstalled_WhenThePanelOpens_ThenTheyAreLoadedForTheSceneAndTheOthersOpenTheirStorePages) {
   Prompts p;
   p.phone.installed = {"com.maker.two", "com.maker.five", "net.unrelated"};
   p.otherPanel().OpenIt();
@@ -188,7 +188,7 @@ TEST(OtherGamesPanel, MarksTheInstalledSiblingsLoadedForTheSceneAndOpensTheOther
   EXPECT_FALSE(SetPanel::openPnl);
 }
 
-TEST(OtherGamesPanel, AllInstalledInTurkish) {
+TEST(OtherGamesPanel, GivenAllSiblingsInstalledInTurkish_WhenThePanelOpens_ThenEveryButtonIsYukluAndNotClickable) {
   Prompts p(true, /*turkish=*/true);
   p.phone.installed.assign(kSiblings.begin(), kSiblings.end());
   EXPECT_FALSE(p.collect().IsPackageInstalled());
@@ -202,7 +202,7 @@ TEST(OtherGamesPanel, AllInstalledInTurkish) {
   }
 }
 
-TEST(OtherGamesPanel, OffAndroidOpenedByHandMarksNothing) {
+TEST(OtherGamesPanel, GivenOffAndroid_WhenThePanelIsOpenedByHand_ThenNothingIsMarked) {
   Prompts p(/*android=*/false);
   p.phone.installed.assign(kSiblings.begin(), kSiblings.end());
   p.otherPanel().OpenIt();
@@ -213,7 +213,7 @@ TEST(OtherGamesPanel, OffAndroidOpenedByHandMarksNothing) {
   EXPECT_EQ(p.phone.installedAsked, 0);
 }
 
-TEST(PromptPanels, ShareAndOtherGamesOpenTogetherAndClosingOneClearsTheFlag) {
+TEST(PromptPanels, GivenBothPanelsOpen_WhenOneCloses_ThenThePanelFlagIsClear) {
   Prompts p;
   GiveUsRatePanel::giveUsRatePanel->OpenIt();
   p.otherPanel().OpenIt();
@@ -306,7 +306,7 @@ Fired PlayMatches(Prompts& p, ScheduleRun& run, int matches) {
   return seen;
 }
 
-TEST(PromptSchedule, OverManyMatchesEachPromptComesAtItsCountAfterATrickTheHumanWon) {
+TEST(PromptSchedule, GivenManyMatches_WhenTheHumanWinsTricks_ThenEachPromptComesAtItsCount) {
   Prompts p;
   ScheduleRun run;
   run.forward = &p.table->rec;
@@ -331,7 +331,7 @@ TEST(PromptSchedule, OverManyMatchesEachPromptComesAtItsCountAfterATrickTheHuman
     for (size_t i = 1; i < l->size(); ++i) EXPECT_LT((*l)[i - 1], (*l)[i]);
 }
 
-TEST(PromptSchedule, OffAndroidTheCountsMoveOnAndNothingShows) {
+TEST(PromptSchedule, GivenOffAndroid_WhenMatchesArePlayed_ThenTheCountsMoveOnAndNothingShows) {
   Prompts p(/*android=*/false);
   ScheduleRun run;
   run.forward = &p.table->rec;
@@ -353,7 +353,7 @@ TEST(PromptSchedule, OffAndroidTheCountsMoveOnAndNothingShows) {
   EXPECT_EQ(p.phone.installedAsked, 0);
 }
 
-TEST(PromptSchedule, TheDealsLastTrickWonByTheHumanRunsNoPrompt) {
+TEST(PromptSchedule, GivenTheHumanWinsTheDealsLastTrick_ThenNoPromptRuns) {
   // Seeds until the human takes a deal's last trick.
   bool found = false;
   for (uint64_t seed = 1; seed <= 12 && !found; ++seed) {
@@ -378,7 +378,7 @@ TEST(PromptSchedule, TheDealsLastTrickWonByTheHumanRunsNoPrompt) {
   EXPECT_TRUE(found);
 }
 
-TEST(PromptSchedule, AllSiblingsInstalledKeepsTheScheduledPanelShut) {
+TEST(PromptSchedule, GivenAllSiblingsInstalled_WhenTheOtherGamesCountComes_ThenThePanelStaysShut) {
   Prompts p;
   p.phone.installed.assign(kSiblings.begin(), kSiblings.end());
   p.table->store().SetInt("gameCount", 5);

@@ -31,7 +31,7 @@ struct AndroidTable {
   float timeScale() { return table->app.clock().timeScale; }
 };
 
-TEST(Watchdog, StartsWithTheActivityAndBeatsEverySixthFrameWhateverTheTimeScale) {
+TEST(Watchdog, GivenAndroid_WhenTheTableRuns_ThenTheWatchdogStartsWithTheActivityAndBeatsEverySixthFrameWhateverTheTimeScale) {
   AndroidTable t;
   // The scene was built; its components start in the first frame.
   ASSERT_EQ(t.phone.watchdog.size(), 0u);
@@ -57,7 +57,7 @@ TEST(Watchdog, StartsWithTheActivityAndBeatsEverySixthFrameWhateverTheTimeScale)
   EXPECT_EQ(t.phone.watchdogObjects, int(t.phone.watchdog.size()));
 }
 
-TEST(Watchdog, StopsOnPauseAndQuitAndStartsAgainOnResume) {
+TEST(Watchdog, GivenAndroid_WhenTheAppPausesResumesAndQuits_ThenTheWatchdogStopsStartsAndStops) {
   AndroidTable t;
   t.Frames(2);
   t.table->app.SetApplicationPaused(true);
@@ -74,7 +74,7 @@ TEST(Watchdog, StopsOnPauseAndQuitAndStartsAgainOnResume) {
   EXPECT_EQ(t.phone.Count("stopTimer"), 2);
 }
 
-TEST(MemoryMonitor, IsMadeWithTheActivityAndAskedEveryFrame) {
+TEST(MemoryMonitor, GivenAndroid_WhenTheTableRuns_ThenTheMonitorIsMadeWithTheActivityAndAskedEveryFrame) {
   AndroidTable t;
   t.Frames(10);
   EXPECT_EQ(t.phone.monitorsMade, 1);
@@ -83,7 +83,7 @@ TEST(MemoryMonitor, IsMadeWithTheActivityAndAskedEveryFrame) {
   EXPECT_FALSE(t.stop().IsShown());
 }
 
-TEST(MemoryMonitor, LowMemoryOpensTheStopScreenOnceAndHaltsGameTimeUntilItPasses) {
+TEST(MemoryMonitor, GivenLowMemoryForManyFrames_WhenItPasses_ThenTheStopScreenOpenedOnceHaltedGameTimeAndCloses) {
   AndroidTable t;
   ASSERT_TRUE(t.table->RunUntil([&] { return t.table->StartPanelReady(); }, 5));
   t.phone.memoryLow = true;
@@ -120,7 +120,7 @@ TEST(MemoryMonitor, LowMemoryOpensTheStopScreenOnceAndHaltsGameTimeUntilItPasses
   EXPECT_GT(t.table->app.clock().time, at);
 }
 
-TEST(MemoryMonitor, TheStopScreensButtonChecksAtOnce) {
+TEST(MemoryMonitor, GivenTheStopScreenOpen_WhenItsButtonIsPressedWithMemoryBack_ThenTheCheckRunsAtOnce) {
   AndroidTable t;
   t.Frames(2);
   t.phone.memoryLow = true;
@@ -136,7 +136,7 @@ TEST(MemoryMonitor, TheStopScreensButtonChecksAtOnce) {
   EXPECT_TRUE(t.stop().IsClosing());
 }
 
-TEST(MemoryMonitor, MemoryBackWithinTheOpeningLeavesTheGameRunningAndTheScreenClosed) {
+TEST(MemoryMonitor, GivenLowMemory_WhenMemoryComesBackWithinTheOpening_ThenTheGameRunsAndTheScreenIsClosed) {
   AndroidTable t;
   t.Frames(2);
   t.phone.memoryLow = true;
@@ -150,7 +150,7 @@ TEST(MemoryMonitor, MemoryBackWithinTheOpeningLeavesTheGameRunningAndTheScreenCl
   EXPECT_FALSE(SetPanel::openPnl);
 }
 
-TEST(MemoryMonitor, ClosingTheStopScreenClearsTheSharedFlagWhileAnotherPanelIsOpen) {
+TEST(MemoryMonitor, GivenAnotherPanelOpen_WhenTheStopScreenCloses_ThenThePanelFlagIsClear) {
   AndroidTable t;
   ASSERT_TRUE(t.table->RunUntil([&] { return t.table->StartPanelReady(); }, 5));
   ASSERT_TRUE(SetPanel::openPnl);  // the start panel
@@ -162,7 +162,7 @@ TEST(MemoryMonitor, ClosingTheStopScreenClearsTheSharedFlagWhileAnotherPanelIsOp
   EXPECT_TRUE(t.table->bet().betPnl->IsShown());
 }
 
-TEST(MemoryMonitor, APauseAndResumeUnderTheStopScreenStartTheWatchdogAgainAndTheScreenStays) {
+TEST(MemoryMonitor, GivenTheStopScreenShown_WhenTheAppPausesAndResumes_ThenTheWatchdogStartsAgainAndTheScreenStays) {
   AndroidTable t;
   t.Frames(2);
   t.phone.memoryLow = true;
@@ -176,7 +176,7 @@ TEST(MemoryMonitor, APauseAndResumeUnderTheStopScreenStartTheWatchdogAgainAndThe
   EXPECT_EQ(t.timeScale(), 0.0f);
 }
 
-TEST(MemoryMonitor, AMonitorThatCouldNotBeMadeFailsItsChecksThroughTheTrap) {
+TEST(MemoryMonitor, GivenAMonitorThatCouldNotBeMade_WhenFramesRun_ThenEachCheckFailsThroughTheTrap) {
   AndroidTable t(true, /*monitorFails=*/true);
   int before = eng::Trap_Count();
   t.Frames(3);
@@ -184,7 +184,7 @@ TEST(MemoryMonitor, AMonitorThatCouldNotBeMadeFailsItsChecksThroughTheTrap) {
   EXPECT_FALSE(t.stop().IsShown());
 }
 
-TEST(StopScreen, OffAndroidNothingCallsThePhoneAndTheScreenStillWorks) {
+TEST(StopScreen, GivenOffAndroid_ThenNothingCallsThePhoneAndTheStopScreenStillWorks) {
   AndroidTable t(/*android=*/false);
   t.phone.memoryLow = true;
   ASSERT_TRUE(t.table->RunUntil([&] { return t.table->StartPanelReady(); }, 5));
@@ -204,7 +204,7 @@ TEST(StopScreen, OffAndroidNothingCallsThePhoneAndTheScreenStillWorks) {
   t.table->app.clock().timeScale = 1;
 }
 
-TEST(StopScreen, ShowsItsTextsInTurkish) {
+TEST(StopScreen, GivenTurkish_WhenTheStopScreenOpens_ThenItShowsItsTurkishTexts) {
   FakePhone phone;
   phone.android = false;
   TableOptions o;
