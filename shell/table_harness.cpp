@@ -54,7 +54,7 @@ TableHarness::TableHarness(const TableHarnessOptions& o) {
   TableSceneOptions scene;
   scene.turkish = o.turkish;
   TableScene_Register(app, scene);
-  app.LoadScene(kSceneTable);
+  if (o.loadScene) app.LoadScene(kSceneTable);
 }
 
 TableHarness::~TableHarness() { Game_SetObserver(nullptr); }

@@ -28,6 +28,7 @@ struct TableHarnessOptions {
   std::filesystem::path storeFile;     // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
   GameObserver* observer = nullptr;    // told what happens, from the scene's start; cleared at the end
+  bool loadScene = true;               // false: the caller loads the first scene itself
 };
 
 class TableHarness {

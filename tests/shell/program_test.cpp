@@ -1,6 +1,7 @@
 // The fourseat program as a user runs it: options, the headless run with its screenshot, and a
 // damaged settings file kept aside.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -89,7 +90,7 @@ TEST(Program, GivenAnExistingScreenshot_ThenItIsReplacedWhole) {
   stdfs::path dir = TempDir("replace");
   stdfs::path png = dir / "again.png";
   std::ofstream(png) << "an older picture";
-  ProgramRun r = RunFourseat("--headless --seconds 0.2 --screenshot " + png.string() + " --data " + dir.string());
+  ProgramRun r = RunFourseat("--headless --seconds 3 --screenshot " + png.string() + " --data " + dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   ExpectTable(png);  // the new picture, whole
   EXPECT_FALSE(HoldsAPartFile(dir));
@@ -128,7 +129,7 @@ TEST(Program, GivenAFullDisk_ThenTheScreenshotFailsAndTheOldPictureStaysWhole) {
   std::string full = fs::testing::FullDiskAt(disk, "printf old > " + png.string(),
                                              "echo; ls " + disk.string() + "; cat " + png.string());
   if (full.empty()) GTEST_SKIP() << "no file system can be mounted here";
-  ProgramRun r = RunFourseat("--headless --seconds 0.2 --screenshot " + png.string() + " --data " + dir.string(), full);
+  ProgramRun r = RunFourseat("--headless --seconds 3 --screenshot " + png.string() + " --data " + dir.string(), full);
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("fourseat: the screenshot could not be written"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("No space left on device"), std::string::npos) << r.output;
@@ -208,6 +209,58 @@ TEST(Program, GivenADataFolderThatIsAFile_ThenItRefusesWithAUsageError) {
   std::ofstream(dir / "plain") << "x";
   ProgramRun r = RunFourseat("--headless --seconds 0.1 --data " + (dir / "plain").string());
   EXPECT_EQ(r.status, 2) << r.output;
+  stdfs::remove_all(dir);
+}
+
+// The keys and device records a run left in its data folder.
+struct RunTrace {
+  std::string setOpenTime;
+  int deviceInfo1 = 0;
+  int deviceRecords = 0;
+};
+
+// The first column of the first row of a query on an SQLite file; "" when there is none.
+std::string QueryOne(const stdfs::path& file, const std::string& sql) {
+  std::string out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+        sqlite3_column_text(st, 0))
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+RunTrace TraceOf(const stdfs::path& dir) {
+  RunTrace t;
+  t.setOpenTime = QueryOne(dir / "settings.db", "SELECT value FROM settings WHERE key = 'SetOpenTime'");
+  t.deviceInfo1 = std::atoi(QueryOne(dir / "settings.db", "SELECT value FROM settings WHERE key = 'deviceinfo1'").c_str());
+  t.deviceRecords = std::atoi(
+      QueryOne(dir / "hosted.db", "SELECT count(*) FROM nodes WHERE path LIKE 'deviceinfo/%/token'").c_str());
+  return t;
+}
+
+TEST(Program, GivenTwelveSecondsHeadless_ThenItRunsLaunchCheckAndTableAndLeavesOneDeviceRecordOnce) {
+  stdfs::path dir = TempDir("road");
+  stdfs::path png = dir / "table.png";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    // The second run only as long as the road to the table.
+    ProgramRun r = RunFourseat("--headless --seed 3 --seconds " + std::string(run == 1 ? "12" : "4") +
+                               " --screenshot " + png.string() + " --data " + dir.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    RunTrace t = TraceOf(dir);
+    std::string token = QueryOne(dir / "hosted.db", "SELECT value FROM nodes WHERE path LIKE 'deviceinfo/%/token'");
+    EXPECT_EQ(token.size(), 26u);
+    EXPECT_EQ(r.output.find(token), std::string::npos) << "the write token is never printed";
+    EXPECT_EQ(t.deviceRecords, 1) << "one record, and a second run adds none";
+    EXPECT_EQ(t.deviceInfo1, 1);
+    EXPECT_EQ(t.setOpenTime.size(), 10u) << t.setOpenTime;
+    EXPECT_GT(stdfs::file_size(png), 50000u) << "the table, after launch and check";
+  }
   stdfs::remove_all(dir);
 }
 
