@@ -1036,4 +1036,13 @@ bool Video::SavePng(const std::string& path) {
   return ok;
 }
 
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Window state
+// ---------------------------------------------------------------------------------------------
+
+bool Video::IsMinimized() const {
+  const Impl& m = *impl_;
+  return m.window && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 }  // namespace fs::eng

@@ -147,6 +147,8 @@ class Video {
   void DrawSprites(std::span<const Sprite> sprites, TextureId t, bool additive = false, bool uiSpace = true);
 
   bool SavePng(const std::string& path);  // the frame drawn so far (call before Present)
+  // The window is minimized (the app is in the background); false headless.
+  bool IsMinimized() const;
   void Present();
 
   // Where a world point lands in reference pixels (the camera's pixels mapped onto 1280x720).

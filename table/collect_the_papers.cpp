@@ -1,11 +1,14 @@
 #include "table/collect_the_papers.h"
 
 #include "common/game_observer.h"
+#include "platform/phone.h"
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/prompt_panels.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -108,8 +111,47 @@ eng::Seq CollectThePapers::CollectIt2() {
     Finish();
     co_return;
   }
+  if (winner == 1) RunPromptSchedule();
   PlateLight::LightOnly(winner);
   if (auto* game = StartTheGame::startTheGame) game->order = winner;
+}
+
+void CollectThePapers::RunPromptSchedule() {
+  // Each check reads the match count afresh and moves its own count on before the platform test,
+  // so off Android the schedule advances without showing anything.
+  if (Prefs_GetInt(keys::kShowRatePanel) == Prefs_GetInt(keys::kGameCount)) {
+    Prefs_SetInt(keys::kShowRatePanel, Prefs_GetInt(keys::kGameCount) + 2);
+    if (eng::Platform_IsAndroid()) Game_Sequences().Start(enumerator(), object());
+  }
+  if (Prefs_GetInt(keys::kShowSharePanel) == Prefs_GetInt(keys::kGameCount)) {
+    Prefs_SetInt(keys::kShowSharePanel, Prefs_GetInt(keys::kGameCount) + 4);
+    if (eng::Platform_IsAndroid()) Required(GiveUsRatePanel::giveUsRatePanel).OpenIt();
+  }
+  if (Prefs_GetInt(keys::kShowOtherPanel) == Prefs_GetInt(keys::kGameCount)) {
+    Prefs_SetInt(keys::kShowOtherPanel, Prefs_GetInt(keys::kGameCount) + 6);
+    if (IsPackageInstalled()) Required(OtherOurGamesPanel::otherOurGamesPanel).OpenIt();
+  }
+}
+
+eng::Seq CollectThePapers::enumerator() {
+  co_await eng::Wait(0.1f);
+  // A failing review service only means no review dialog.
+  std::unique_ptr<eng::StoreReview> review = eng::Phone_Current().NewReviewManager();
+  std::shared_ptr<const eng::PhoneOperation> request = review->RequestReviewFlow();
+  co_await eng::WaitUntil([request] { return request->done; });
+  if (!request->error.empty()) co_return;
+  std::shared_ptr<const eng::PhoneOperation> launch = review->LaunchReviewFlow(request->ticket);
+  co_await eng::WaitUntil([launch] { return launch->done; });  // its outcome is not used
+}
+
+bool CollectThePapers::IsPackageInstalled() {
+  if (!eng::Platform_IsAndroid()) return false;
+  otherCnt = 0;
+  const auto& packages = Prompt_Settings().otherGamePackages;
+  for (const std::string& name : eng::Phone_Current().InstalledApplications(eng::kPhoneGetMetaData))
+    for (const std::string& entry : packages)
+      if (entry == name) ++otherCnt;
+  return otherCnt != kSiblingCount;
 }
 
 void CollectThePapers::Finish() {
