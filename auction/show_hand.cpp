@@ -90,7 +90,7 @@ std::string StoredName(int seat) {
 
 // The seat's avatar, the same face its plate on the table shows.
 int StoredAvatar(int seat) {
-  return Avatar_Shown(seat, Prefs_GetInt(keys::Avatar(seat)));
+  return Avatar_Picture(Prefs_GetInt(keys::Avatar(seat)));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 //
 // [SECTION] The frame, in this order (App::Step):
 //   1. input      window events become pointer events; UI components get them first, topmost
-//                 first; what they leave becomes the frame's touch
+//                 first; what they leave becomes the frame's touch. Typed text and keys go to
+//                 the text field that has the focus
 //   2. fixed      as many fixed steps as the game time owes (FixedUpdate)
 //   3. update     components not yet started start, then every Update
 //   4. timed      timed sequences, then tweens, then particles, in scaled game time
@@ -28,6 +29,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/text_input.h"
 #include "engine/tween.h"
 
 namespace fs::eng {
@@ -129,6 +131,15 @@ class App {
   // Feeds a pointer event as the window would (tests, tools).
   void InjectPointer(PointerPhase phase, Vec2 position);
 
+  // The keyboard focus: the one handler that gets typed text and keys (null: none). The system's
+  // text input runs while a handler has it. A press anywhere off the handler, the handler no
+  // longer accepting text, and a scene load drop it.
+  void SetTextFocus(TextInputHandler* handler);
+  TextInputHandler* TextFocus() const { return textFocus_; }
+  // Feeds typed text or a key press as the window would (tests, tools).
+  void InjectText(std::string_view utf8);
+  void InjectKey(int key);
+
   // One frame of dt seconds of real time.
   void Step(float dt);
   // The window's loop until quit; returns the exit status.
@@ -150,6 +161,7 @@ class App {
 
  private:
   void DispatchEvents();
+  void DeliverToFocus(const InputEvent& e);
   void ShowBareTable(Video& video);
   void Render(bool present);
   bool NeedsRedraw() const;
@@ -177,6 +189,7 @@ class App {
     int layer;
   };
   std::vector<HandlerSlot> pointerHandlers_;
+  TextInputHandler* textFocus_ = nullptr;
   std::vector<InputEvent> events_;
   uint64_t drawnVersion_ = 0;
   uint64_t framesRendered_ = 0;

@@ -28,8 +28,9 @@
 
 namespace fs::eng {
 
+static_assert(kKeyBackspace == SDLK_BACKSPACE && kKeyTab == SDLK_TAB && kKeyReturn == SDLK_RETURN);
 static_assert(kKeyEscape == SDLK_ESCAPE);
-static_assert(kKeyF12 == SDLK_F12);
+static_assert(kKeyF12 == SDLK_F12 && kKeyKeypadEnter == SDLK_KP_ENTER);
 
 bool Rect::Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 
@@ -376,13 +377,21 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
         }
         break;
       case SDL_KEYDOWN:
-        if (!ev.key.repeat) {
+        // A held Backspace goes on erasing; other keys act once per press.
+        if (!ev.key.repeat || ev.key.keysym.sym == SDLK_BACKSPACE) {
           InputEvent e;
           e.type = InputEvent::Type::Key;
           e.key = int(ev.key.keysym.sym);
           out.push_back(e);
         }
         break;
+      case SDL_TEXTINPUT: {
+        InputEvent e;
+        e.type = InputEvent::Type::Text;
+        e.text = ev.text.text;
+        out.push_back(e);
+        break;
+      }
       default:
         break;
     }

@@ -3,6 +3,7 @@
 #include "auction/auction_scene.h"
 #include "common/game_observer.h"
 #include "common/log.h"
+#include "common/saturating.h"
 #include "match/bet_panel.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
@@ -67,7 +68,11 @@ void StartTheGame::StartANewGame() {
   switch (Match_StartCheck(gold, stake)) {
     case StartCheck::TopUp:
       // A broke player gets a fresh purse instead of a match; the counter keeps its value.
-      Prefs_SetInt(keys::kGoldCount, kTopUpGold);
+      {
+        eng::KvStore::Batch topUp;
+        topUp.SetInt(keys::kGoldCount, kTopUpGold);
+        Gold_Apply(topUp);
+      }
       if (auto* gm = GoldManager::goldManager) gm->SetLabels(std::to_string(kTopUpGold));
       return;
     case StartCheck::Refuse: return;
@@ -76,19 +81,16 @@ void StartTheGame::StartANewGame() {
   // The stake, its refund record and the fresh match's scores change in one write: a kill at
   // any moment neither loses nor duplicates gold.
   eng::KvStore::Batch batch;
-  batch.SetInt(keys::kReturnTheGold, stake).SetInt(keys::kGoldCount, gold - stake);
+  batch.SetInt(keys::kReturnTheGold, stake).SetInt(keys::kGoldCount, Sat_Add(gold, -int64_t(stake)));
   for (int seat = 1; seat <= 4; ++seat) batch.SetInt(Score_TotalKey(seat), 0);
   for (int seat = 1; seat <= 4; ++seat)
     for (int k = 0; k < kDealSlots; ++k) batch.SetInt(Score_SlotKey(seat, k), 0);
   batch.SetInt(keys::kWhichPartGame, 0);
-  if (!Prefs().Apply(batch)) {
-    Log_Error("MATCH", "the stake could not be stored; the match does not start");
-    return;
-  }
+  Gold_Apply(batch);
   AbandonDealSteps();
   Game_Tweens().Reinit();
   if (auto* audio = AudioControl::audioControl) audio->StopApplause();
-  if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold - stake));
+  if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(Sat_Add(gold, -int64_t(stake))));
   if (auto* bet = BetPanel::betPanel) bet->CloseIt();
   SetAvatar();
   if (auto* finish = FinishTheGame::finishTheGame) {

@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/kv_store.h"
 #include "engine/video.h"
+#include "platform/instance_lock.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/system_language.h"
@@ -57,6 +58,17 @@ int main(int argc, char** argv) {
   if (!opt.data.empty()) dataOverride = std::filesystem::path(opt.data);
   std::filesystem::path dataDir = fs::eng::Paths_DataDir(dataOverride, &error);
   if (dataDir.empty()) return UsageError(error.empty() ? "no usable data folder" : error);
+
+  // One game per data folder, held until the program ends: a second one would lose the first's
+  // writes. It stops before it touches the settings.
+  fs::eng::InstanceLock lock = fs::eng::InstanceLock::Take(dataDir);
+  if (lock.State() == fs::eng::InstanceLockState::HeldElsewhere) {
+    std::fprintf(stderr, "fourseat: another fourseat is already running on the data folder %s\n", dataDir.c_str());
+    return 1;
+  }
+  if (lock.State() == fs::eng::InstanceLockState::Unavailable)
+    std::fprintf(stderr, "fourseat: warning: %s; nothing keeps a second game off this data folder\n",
+                 lock.Error().c_str());
 
   fs::eng::StoreOpenReport report;
   auto store = fs::eng::KvStore::Open(fs::eng::Paths_SettingsFile(dataDir), &report);

@@ -15,59 +15,21 @@
 
 #include "common/card.h"
 #include "engine/card_art.h"
+#include "tests/support/picture.h"
 
 namespace fs::eng {
 namespace {
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// A PNG read back from disk, as ARGB8888.
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Picture() { SDL_FreeSurface(surface_); }
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  Rgb At(int x, int y) const {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
-    uint32_t p = row[x];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-  }
-  // Mean over the (2r+1)^2 block around (x, y): tolerant of edges and anti-aliasing.
-  Rgb Mean(int x, int y, int r = 2) const {
-    Rgb sum;
-    int n = 0;
-    for (int j = y - r; j <= y + r; ++j)
-      for (int i = x - r; i <= x + r; ++i) {
-        Rgb p = At(i, j);
-        sum.r += p.r;
-        sum.g += p.g;
-        sum.b += p.b;
-        ++n;
-      }
-    return {sum.r / n, sum.g / n, sum.b / n};
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
+using test::Picture;
+using test::Rgb;
+using test::IsRedInk;
+using test::IsDarkInk;
+using test::IsCream;
+using test::IsFeltGreen;
 
 std::string TempPng(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("fourseat_" + name + "_" + std::to_string(getpid()) + ".png")).string();
 }
-
-bool IsRedInk(Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; }
-bool IsDarkInk(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
-bool IsCream(Rgb p) { return p.r > 210 && p.g > 200 && p.b > 170; }
-bool IsFeltGreen(Rgb p) { return p.g > p.r + 30 && p.g > p.b + 20; }
 
 class HeadlessVideo : public ::testing::Test {
  protected:
