@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
+#include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
@@ -223,10 +225,14 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   }
 
   fs::TableHarnessOptions harnessOptions;
+  std::optional<fs::eng::InstanceLock> lock;  // held for the whole run, as the game holds it
   if (!options.data.empty()) {
     std::string error;
     std::filesystem::path dir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
     if (dir.empty()) return {false, error, 0, 0};
+    lock.emplace(fs::eng::InstanceLock::Take(dir));
+    if (lock->State() == fs::eng::InstanceLockState::HeldElsewhere)
+      return {false, "another fourseat is already running on the data folder " + dir.string(), 0, 0};
     harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dir);
   }
   harnessOptions.seed = seed;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/instance_lock.h"
 #include "tests/shell/run_program.h"
 
 namespace {
@@ -96,6 +97,17 @@ TEST(AutoplayTool, GivenADataFolderThenMatchesPlayOnItsSettingsFileAndTheBalance
   ASSERT_EQ(first.size(), 4u);
   ASSERT_EQ(second.size(), 4u);
   EXPECT_EQ(second[0]["gold"], first[3]["gold_after"]);
+  stdfs::remove_all(dir);
+}
+
+TEST(AutoplayTool, GivenADataFolderAGameHoldsThenItSaysSoAndLeavesTheFolderAlone) {
+  stdfs::path dir = TempDir("autoplay-held");
+  fs::eng::InstanceLock held = fs::eng::InstanceLock::Take(dir);
+  ASSERT_EQ(held.State(), fs::eng::InstanceLockState::Held);
+  ProgramRun r = RunAutoplay("--matches 1 --seed 5 --data " + dir.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("already running on the data folder"), std::string::npos) << r.output;
+  EXPECT_FALSE(stdfs::exists(dir / "settings.db"));
   stdfs::remove_all(dir);
 }
 
