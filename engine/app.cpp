@@ -219,6 +219,13 @@ void App::DispatchEvents() {
 void App::Step(float dt) {
   inFrame_ = true;
   DispatchEvents();
+  if (framePump_) {
+    try {
+      framePump_();
+    } catch (const std::exception& e) {
+      Log_Error("ENGINE", std::string("frame pump: ") + e.what());
+    }
+  }
 
   int fixedSteps = clock_.Advance(dt);
   sequences_.SetClock(clock_.time, clock_.frame);

@@ -118,6 +118,10 @@ class App {
   static App* Current() { return current_; }
   static void SetCurrent(App* app) { current_ = app; }
 
+  // Runs once a frame, after input and before the fixed steps: outside services deliver the
+  // results their workers have for the game here. A failure in it is logged; the frame goes on.
+  void SetFramePump(std::function<void()> pump) { framePump_ = std::move(pump); }
+
   // Draws the next frame even if the world did not change (a label's text changed, say).
   void RequestRedraw() { redrawRequested_ = true; }
 
@@ -180,6 +184,7 @@ class App {
   std::unique_ptr<KvStore> store_;
   std::unique_ptr<CardArt> art_;
   std::map<int, std::function<void(App&)>> scenes_;
+  std::function<void()> framePump_;
   std::optional<int> pendingScene_;
   int currentScene_ = -1;
   bool inFrame_ = false;

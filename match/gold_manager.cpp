@@ -1,5 +1,7 @@
 #include "match/gold_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "common/log.h"
@@ -207,31 +209,31 @@ void ReturnTheGold::Start() {
   NotificationPanel* note = NotificationPanel::notificationPanel;
   // A failure here ends the refund quietly: nothing is logged, reported or quit.
   try {
-    int stake = Prefs_GetInt(keys::kReturnTheGold);
-    if (stake > 0) {
-      int gold = Prefs_GetInt(keys::kGoldCount);
-      // The refund and the cleared record are one write: a kill in between neither loses the
-      // stake nor pays it twice.
-      eng::KvStore::Batch refund;
-      refund.SetInt(keys::kGoldCount, Sat_Add(gold, stake)).SetInt(keys::kReturnTheGold, 0);
-      Gold_Apply(refund);
-      refunded = stake;
-      if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(Sat_Add(gold, stake)));
-      if (note) note->ShowCode(kMsgStakeReturned, stake);
-    }
-  } catch (...) {
-  }
-  // The gold an earlier run could not store, after the refund: the record was made with the
-  // refund still in the file. Its toast waits for the refund's.
-  try {
+    const int stake = Prefs_GetInt(keys::kReturnTheGold);
+    int refund = std::max(stake, 0);
     int owed = Prefs_GetInt(keys::kGoldOwed);
-    if (owed != 0) {
-      int gold = Prefs_GetInt(keys::kGoldCount);
-      eng::KvStore::Batch pay;
-      pay.SetInt(keys::kGoldCount, Sat_Add(gold, owed));
-      Gold_Apply(pay);  // clears the record in the same write
+    // The record was made with the refund record still in the file. Below 0, it says that the
+    // file's refund belongs to a match this run settled (its end was refused): that much of the
+    // refund is not owed.
+    if (owed < 0) {
+      int cut = std::min(refund, -std::max(owed, -INT_MAX));
+      refund -= cut;
+      owed += cut;
+    }
+    if (stake > 0 || owed != 0) {
+      const int gold = Prefs_GetInt(keys::kGoldCount);
+      const int paid = Sat_Add(gold, int64_t(refund) + owed);
+      // The refund, the owed gold and the cleared records are one write: a kill in between
+      // neither loses them nor pays them twice.
+      eng::KvStore::Batch batch;
+      batch.SetInt(keys::kGoldCount, paid);
+      if (stake > 0) batch.SetInt(keys::kReturnTheGold, 0);
+      Gold_Apply(batch);  // clears "goldOwed" with it
+      refunded = refund;
       settled = owed;
-      if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(Sat_Add(gold, owed)));
+      if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(paid));
+      if (note && refund > 0) note->ShowCode(kMsgStakeReturned, refund);
+      // Its toast waits for the refund's.
       if (note && owed > 0) note->ShowAfter(Notification_Text(kMsgGoldOwed, owed, LanguageControl::tr));
     }
   } catch (...) {

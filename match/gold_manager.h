@@ -125,14 +125,15 @@ class GoldOwed : public eng::Component {
 // Applies a gold batch through GoldOwed, or straight to the store when it is not registered.
 void Gold_Apply(eng::KvStore::Batch& batch);
 
-// At every start of the table: pays back the stake of a match left unfinished, with a toast, then
-// the gold owed from an earlier run, with a toast of its own; a store that saves nothing says so
-// after them. Needs GoldManager, GoldOwed and NotificationPanel registered.
+// At every start of the table: pays back the stake of a match left unfinished, with a toast, and
+// the gold owed from an earlier run, with a toast of its own after it; a store that saves nothing
+// says so after them. A record below 0 (the file would refund a stake whose match had ended)
+// takes that much off the refund. Needs GoldManager, GoldOwed and NotificationPanel registered.
 class ReturnTheGold : public eng::Component {
  public:
   void Start() override;
   int refunded = 0;  // the amount paid back at this start (0: none)
-  int settled = 0;   // the owed gold paid at this start (0: none)
+  int settled = 0;   // the owed gold paid (or, below 0, taken) at this start (0: none)
 };
 
 }  // namespace fs

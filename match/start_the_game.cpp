@@ -16,6 +16,7 @@
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/scene_index.h"
 #include "shell/shared/shell_components.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
@@ -36,8 +37,6 @@ void StartTheGame::Start() {
     startNewGameNumberBg = tb->startNewGameNumberBg;
     reDistributionAgainNumberBg = tb->reDistributionAgainNumberBg;
   }
-  // The open-time check of the launch scene is not part of this game yet: the table never
-  // reloads the launch scene instead of starting a match.
   SetAvatar();
   OpenStartPnl();
   SetFreeButtonClick();
@@ -59,6 +58,10 @@ void StartTheGame::OpenStartPnl() {
 }
 
 void StartTheGame::StartANewGame() {
+  if (checkOpenTime.CheckIt()) {
+    Game_Sequences().Start(Refresh1(), object());
+    return;
+  }
   if (auto* bet = BetPanel::betPanel; bet && !bet->GetBetChoose()) {
     if (auto* note = NotificationPanel::notificationPanel) note->ErrorMessage(kMsgNoStake, "");
     return;
@@ -111,6 +114,11 @@ void StartTheGame::StartANewGame() {
   if (GameObserver* o = Game_Observer())
     o->OnMatchStart(matchesStarted_, Prefs_GetInt(keys::kNumberOfStarts), Prefs_GetInt(keys::kGameMode), stake, gold);
   DealAndStartAuction();
+}
+
+eng::Seq StartTheGame::Refresh1() {
+  co_await eng::Wait(1.0f);
+  Game_App().LoadScene(kSceneLaunch);
 }
 
 void StartTheGame::StartContinueGame() {

@@ -29,9 +29,11 @@
 #include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
+#include "shell/game_services.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/scene_index.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -225,24 +227,35 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   }
 
   fs::TableHarnessOptions harnessOptions;
-  std::optional<fs::eng::InstanceLock> lock;  // held for the whole run, as the game holds it
+  std::filesystem::path dataDir;
+  std::optional<fs::eng::InstanceLock> lock;  // held while the matches run, as the game holds it
   if (!options.data.empty()) {
     std::string error;
-    std::filesystem::path dir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
-    if (dir.empty()) return {false, error, 0, 0};
-    lock.emplace(fs::eng::InstanceLock::Take(dir));
+    dataDir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
+    if (dataDir.empty()) return {false, error, 0, 0};
+    lock.emplace(fs::eng::InstanceLock::Take(dataDir));
     if (lock->State() == fs::eng::InstanceLockState::HeldElsewhere)
-      return {false, "another fourseat is already running on the data folder " + dir.string(), 0, 0};
-    harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dir);
+      return {false, "another fourseat is already running on the data folder " + dataDir.string(), 0, 0};
+    harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dataDir);
   }
   harnessOptions.seed = seed;
   harnessOptions.video = !shots.empty();
   harnessOptions.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
   harnessOptions.observer = &checker;
   harnessOptions.before = [&](fs::eng::KvStore& store) { store.SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2); };
+  harnessOptions.loadScene = false;  // the road starts at the launch scene, below
   fs::TableHarness harness(harnessOptions);
   fs::eng::App& app = harness.app;
   if (!harness.setupError.empty()) return {false, harness.setupError, 0, 0};
+  // The whole road from the launch scene, on the embedded hosted database in the data folder (or
+  // in a folder of its own without one).
+  fs::GameServicesOptions services;
+  services.dataDir = dataDir;
+  services.devMode = true;
+  services.turkish = harnessOptions.turkish;
+  fs::GameServices game(app, services);
+  app.LoadScene(fs::kSceneLaunch);
+  bool launchShot = false, checkShot = false;
 
   auto shot = [&](const std::string& name) {
     if (shots.empty()) return;
@@ -264,6 +277,23 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
+    if (app.CurrentScene() != fs::kSceneTable) {
+      // The start-up scenes: a picture of each, then on to the table.
+      game.WaitForAnswers();
+      if (!launchShot && app.CurrentScene() == fs::kSceneLaunch && app.clock().time >= 1.0) {
+        shot("launch.png");
+        launchShot = true;
+      }
+      if (!checkShot && app.CurrentScene() == fs::kSceneCheck) {
+        shot("check.png");
+        checkShot = true;
+      }
+      app.Step(1.0f / 60.0f);
+      if (app.clock().time > 60.0) {
+        return {false, "seed " + std::to_string(seed) + ": the start-up did not reach the table", 0, 0};
+      }
+      continue;
+    }
     float dt = harness.NextStep();
     // With screenshots due, step finely enough to catch the moments they show.
     if (!shots.empty() && (checker.dealsEnded < 1 || !winShot)) dt = std::min(dt, 1.0f / 30.0f);

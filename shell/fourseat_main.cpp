@@ -1,4 +1,4 @@
-// fourseat: the game's program. Opens the window at the table, or runs headless on the
+// fourseat: the game's program. Opens the window at the launch scene, or runs headless on the
 // simulated clock for tests, tools and screenshots.
 #include <cstdio>
 #include <ctime>
@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/command_line.h"
+#include "shell/game_services.h"
 #include "shell/table_scene.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct Options {
   std::optional<double> seconds;
   std::string screenshot;
   std::string data;
+  bool dev = false;
 };
 
 int UsageError(const std::string& message) {
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
       ->check(fs::cli::PathValue());
   cli.add_option("--data", opt.data, "folder of the stored settings (default: the user's data folder)")
       ->check(fs::cli::PathValue());
+  cli.add_flag("--dev", opt.dev, "development mode: a trapped failure is logged and the game goes on");
   if (int status = fs::cli::Parse(cli, "fourseat", argc, argv); status >= 0) return status;
   if (!opt.screenshot.empty() && std::filesystem::path(opt.screenshot).extension() != ".png")
     return UsageError("--screenshot takes a file name ending in .png");
@@ -95,15 +98,24 @@ int main(int argc, char** argv) {
   }
   fs::TableSceneOptions scene;
   scene.turkish = fs::eng::SystemLanguage_IsTurkish();
+  fs::GameServicesOptions services;
+  services.dataDir = dataDir;
+  services.server = fs::HostedDatabase_ServerSetting();
+  services.devMode = fs::GameServices_DevMode(opt.dev);
+  services.turkish = scene.turkish;
+  fs::GameServices game(app, services);
   fs::TableScene_Register(app, scene);
-  app.LoadScene(fs::kSceneTable);
+  app.LoadScene(fs::kSceneLaunch);
   if (opt.headless) {
     app.InitAudio(true);
     // The simulated clock: whole frames of 1/60 s, as fast as the machine runs them.
     const float frame = 1.0f / 60.0f;
     double seconds = opt.seconds.value_or(3.0);
     long frames = long(seconds * 60.0 + 0.5);
-    for (long i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(frame);
+    for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
+      game.WaitForAnswers();  // game time does not run ahead of the hosted database
+      app.Step(frame);
+    }
   } else {
     // The sound device opens once the window shows the table: finding a sound backend can take
     // a tenth of a second on a machine without one, and the first frames must not wait for it.
@@ -115,5 +127,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fourseat: the screenshot could not be written to %s\n", opt.screenshot.c_str());
     return 1;
   }
-  return 0;
+  return game.QuitByFailure() ? 1 : 0;
 }

@@ -38,7 +38,8 @@ std::string Notification_Text(int code, int returned, bool turkish) {
                            " Gold has been returned to you from the game you left before it was completed.";
     case kMsgGoldOwed:
       return turkish ? "Sonucu kaydedilemeyen oyundan sana " + std::to_string(returned) + " Gold eklendi."
-                     : std::to_string(returned) + " Gold from a game whose result could not be saved was added.";
+                     : std::to_string(returned) +
+                           " Gold has been added to you from a game whose result could not be saved.";
     default: return {};
   }
 }

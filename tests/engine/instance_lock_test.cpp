@@ -1,10 +1,11 @@
 // One game per data folder: the lock itself between processes, then the real program started
-// twice on one folder, and after a kill.
+// twice on one folder (and the autoplay tool on it), and after a kill.
 #include "platform/instance_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,11 +112,12 @@ struct Program {
   stdfs::path output;
 };
 
-// Starts the real program with `args`, its stdout and stderr into `output`.
-Program Start(const std::vector<std::string>& args, const stdfs::path& output) {
+// Starts the real program (the game, or another of the build) with `args`, its stdout and
+// stderr into `output`.
+Program Start(const std::vector<std::string>& args, const stdfs::path& output, const char* name = "fourseat") {
   Program p;
   p.output = output;
-  const std::string program = std::string(FOURSEAT_BINARY_DIR) + "/fourseat";
+  const std::string program = std::string(FOURSEAT_BINARY_DIR) + "/" + name;
   p.pid = fork();
   if (p.pid == 0) {
     int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -155,8 +157,25 @@ std::map<std::string, std::string> Snapshot(const stdfs::path& dir) {
   return files;
 }
 
-// The data folder's state once the first game has written its first-run settings and gone quiet.
+// The balance the settings file holds, read without writing anything; -1 while there is none.
+int StoredGold(const stdfs::path& file) {
+  sqlite3* db = nullptr;
+  int gold = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'goldCount'", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      gold = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return gold;
+}
+
+// The data folder's state once the first game has reached the table, written its first-run
+// settings and gone quiet.
 std::map<std::string, std::string> SettledSnapshot(const stdfs::path& dir) {
+  WaitFor([&] { return StoredGold(dir / "settings.db") >= 0; });
   std::map<std::string, std::string> last;
   WaitFor([&] {
     auto now = Snapshot(dir);
@@ -185,6 +204,15 @@ TEST(InstanceLock, GivenAGameRunningOnADataFolder_WhenASecondStartsOnIt_ThenTheS
   EXPECT_EQ(said, "fourseat: another fourseat is already running on the data folder " + data.path().string() + "\n");
   EXPECT_TRUE(Running(first.pid)) << "the first game stopped: " << ReadText(first.output);
   EXPECT_EQ(Snapshot(data.path()), before) << "the second game touched the data folder";
+
+  // The autoplay tool on the folder is a second game too.
+  Program autoplay = Start({"--deals", "1", "--seed", "1", "--data", data.path().string()}, logs.path() / "autoplay",
+                           "autoplay");
+  EXPECT_EQ(Finish(autoplay), 1);
+  EXPECT_EQ(ReadText(autoplay.output),
+            "autoplay: another fourseat is already running on the data folder " + data.path().string() + "\n");
+  EXPECT_TRUE(Running(first.pid));
+  EXPECT_EQ(Snapshot(data.path()), before) << "autoplay touched the data folder";
 
   // Killed, the first game leaves its lock behind for nobody: the next game starts.
   ASSERT_EQ(kill(first.pid, SIGKILL), 0);

@@ -119,6 +119,13 @@ TEST(KvStoreKillTest, GivenWriterKilledAtRandomMoments_WhenReopened_ThenEveryKey
     ASSERT_GE(pid, 0);
     if (pid == 0) RunWriter(file, confirmed);
     // 0 ms kills the writer while it opens the file; up to 60 ms, in the middle of its writes.
+    // Every fifth round waits for the writer's first round to reach the file before it sleeps, so
+    // that some kills land in the middle of the writes however slow the machine is.
+    if (round % 5 == 4) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (confirmed->commits.load() == commitsBefore && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(0, 60'000)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;

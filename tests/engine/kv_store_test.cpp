@@ -26,11 +26,15 @@
 #include <thread>
 
 #include "common/log.h"
+#include "tests/support/child_process.h"
 
 namespace fs::eng {
 namespace {
 
 namespace stdfs = std::filesystem;
+using test::MakeFolderUnwritableForChild;
+using test::MakeFolderWritableForChild;
+using test::RunInChild;
 
 class TempFolder {
  public:
@@ -127,41 +131,6 @@ std::string RawRow(const stdfs::path& file, const std::string& key) {
   }
   sqlite3_close(db);
   return row;
-}
-
-// Runs `body` in a child process of its own (its own store, opened after the fork) and returns
-// what it found wrong ("" when nothing), or "skip: ..." when the child could not be set up. With
-// `asNobody`, a root process drops to the nobody user first, so file permissions hold for the
-// child as they do for a player (root ignores them).
-std::string RunInChild(const std::function<std::string()>& body, bool asNobody) {
-  int fds[2];
-  if (pipe(fds) != 0) return "skip: no pipe";
-  pid_t pid = fork();
-  if (pid < 0) return "skip: no fork";
-  if (pid == 0) {
-    close(fds[0]);
-    Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
-    std::string found;
-    if (asNobody && geteuid() == 0) {
-      const passwd* nobody = getpwnam("nobody");
-      if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-        found = "skip: cannot become the nobody user";
-    }
-    if (found.empty()) found = body();
-    ssize_t written = write(fds[1], found.data(), found.size());
-    (void)written;
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string found;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) found.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) found += " (the child ended abnormally)";
-  return found;
 }
 
 class KvStoreTest : public ::testing::Test {
@@ -322,6 +291,7 @@ TEST_F(KvStoreTest, GivenBatchWhoseLastChangeTheFileRefuses_WhenApplied_ThenNone
     KvStore::Batch batch;
     batch.SetInt("goldCount", 950).SetInt("returnTheGold", 50).SetInt("refused", 1);
     EXPECT_TRUE(store->Apply(batch));
+    const KvStore::WriteId refusedBatch = store->LastWrite();
     // Visible to every later read of the run, whatever the file does with it.
     EXPECT_EQ(store->GetInt("goldCount"), 950);
     EXPECT_EQ(store->GetInt("returnTheGold"), 50);
@@ -340,6 +310,10 @@ TEST_F(KvStoreTest, GivenBatchWhoseLastChangeTheFileRefuses_WhenApplied_ThenNone
     EXPECT_EQ(store->GetInt("refused"), 1);
     store->WaitUntilStored(kLongWait);
     EXPECT_EQ(store->WriteState().pending, 0u);
+    // Each write's fate, asked later.
+    EXPECT_EQ(store->Fate(refusedBatch), WriteFate::Refused);
+    EXPECT_EQ(store->Fate(store->LastWrite()), WriteFate::Stored);
+    EXPECT_GT(store->LastWrite(), refusedBatch);
   }
   auto store = OpenFile();
   EXPECT_EQ(store->GetInt("goldCount"), 900);
@@ -366,8 +340,10 @@ TEST_F(KvStoreTest, GivenFileLockedByAnotherProgram_WhenWritten_ThenReturnsAtOnc
   KvStore::Batch batch;
   batch.SetInt("returnTheGold", 50).SetString("Name", "Ayşe");
   EXPECT_TRUE(store->Apply(batch));
+  const KvStore::WriteId waiting = store->LastWrite();
   EXPECT_EQ(store->GetString("Name"), "Ayşe");
   EXPECT_FALSE(store->AllStored());
+  EXPECT_EQ(store->Fate(waiting), WriteFate::Pending);
   EXPECT_EQ(store->WriteState().pending, size_t(kWrites + 1));
   EXPECT_FALSE(store->Save(std::chrono::milliseconds(1)));  // a forced save cannot finish now
   ASSERT_TRUE(WaitUntilFailing(*store));
@@ -383,6 +359,7 @@ TEST_F(KvStoreTest, GivenFileLockedByAnotherProgram_WhenWritten_ThenReturnsAtOnc
 
   EXPECT_TRUE(store->Save(kLongWait));
   EXPECT_TRUE(store->AllStored());
+  EXPECT_EQ(store->Fate(waiting), WriteFate::Stored);
   state = store->WriteState();
   EXPECT_FALSE(state.failing);
   EXPECT_EQ(state.pending, 0u);
@@ -702,18 +679,6 @@ TEST_F(KvStoreTest, GivenFolderThatIsAFile_WhenOpened_ThenFallsBackToMemoryAndRe
   EXPECT_TRUE(LogMentions("STORE", "memory"));
   EXPECT_TRUE(store->SetInt("goldCount", 1000));
   EXPECT_EQ(store->GetInt("goldCount"), 1000);
-}
-
-// Makes `folder` unwritable for a child run by RunInChild(..., true): root's folders already are
-// for the nobody user; any other user loses its write permission.
-void MakeFolderUnwritableForChild(const stdfs::path& folder) {
-  if (geteuid() != 0) stdfs::permissions(folder, stdfs::perms::owner_read | stdfs::perms::owner_exec);
-}
-
-// Lets the nobody user write into a folder root made (for a child run as nobody).
-void MakeFolderWritableForChild(const stdfs::path& folder) {
-  const passwd* nobody = getpwnam("nobody");
-  if (geteuid() == 0 && nobody) (void)chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid);
 }
 
 std::set<std::string> Listing(const stdfs::path& folder) {

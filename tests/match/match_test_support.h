@@ -101,6 +101,7 @@ struct TableOptions {
   bool video = false;
   std::filesystem::path storeFile;  // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
+  bool writableFile = true;  // the settings file is expected to take writes
 };
 
 // The recorder comes before the harness, which tells it what happens from the scene's start.
@@ -123,7 +124,11 @@ inline TableHarnessOptions HarnessOptions(const TableOptions& o, Recorder& rec) 
 }
 
 struct Table : RecorderHolder, TableHarness {
-  explicit Table(const TableOptions& o = {}) : TableHarness(HarnessOptions(o, rec)) { EXPECT_EQ(setupError, ""); }
+  explicit Table(const TableOptions& o = {}) : TableHarness(HarnessOptions(o, rec)) {
+    if (o.writableFile) {
+      EXPECT_EQ(setupError, "");
+    }
+  }
 
   eng::KvStore& store() { return *app.store(); }
   StartTheGame& game() { return *StartTheGame::startTheGame; }
