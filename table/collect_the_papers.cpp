@@ -1,6 +1,7 @@
 #include "table/collect_the_papers.h"
 
 #include "common/game_observer.h"
+#include "common/saturating.h"
 #include "platform/phone.h"
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
@@ -116,19 +117,28 @@ eng::Seq CollectThePapers::CollectIt2() {
   if (auto* game = StartTheGame::startTheGame) game->order = winner;
 }
 
+bool CollectThePapers::PromptDue(std::string_view key, int32_t step, int& firedInMatch) {
+  const int32_t games = Prefs_GetInt(keys::kGameCount);
+  if (Prefs_GetInt(key) != games) return false;
+  // A count held at the top of the range cannot move on; it then comes once a match, not at every
+  // trick.
+  const int match = StartTheGame::startTheGame ? StartTheGame::startTheGame->MatchesStarted() : 0;
+  if (firedInMatch == match) return false;
+  firedInMatch = match;
+  Prefs_SetInt(key, Sat_Add(games, step));
+  return true;
+}
+
 void CollectThePapers::RunPromptSchedule() {
   // Each check reads the match count afresh and moves its own count on before the platform test,
   // so off Android the schedule advances without showing anything.
-  if (Prefs_GetInt(keys::kShowRatePanel) == Prefs_GetInt(keys::kGameCount)) {
-    Prefs_SetInt(keys::kShowRatePanel, Prefs_GetInt(keys::kGameCount) + 2);
+  if (PromptDue(keys::kShowRatePanel, 2, rateFiredIn_)) {
     if (eng::Platform_IsAndroid()) Game_Sequences().Start(enumerator(), object());
   }
-  if (Prefs_GetInt(keys::kShowSharePanel) == Prefs_GetInt(keys::kGameCount)) {
-    Prefs_SetInt(keys::kShowSharePanel, Prefs_GetInt(keys::kGameCount) + 4);
+  if (PromptDue(keys::kShowSharePanel, 4, shareFiredIn_)) {
     if (eng::Platform_IsAndroid()) Required(GiveUsRatePanel::giveUsRatePanel).OpenIt();
   }
-  if (Prefs_GetInt(keys::kShowOtherPanel) == Prefs_GetInt(keys::kGameCount)) {
-    Prefs_SetInt(keys::kShowOtherPanel, Prefs_GetInt(keys::kGameCount) + 6);
+  if (PromptDue(keys::kShowOtherPanel, 6, otherFiredIn_)) {
     if (IsPackageInstalled()) Required(OtherOurGamesPanel::otherOurGamesPanel).OpenIt();
   }
 }

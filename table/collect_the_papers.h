@@ -46,6 +46,9 @@ class CollectThePapers : public eng::Component {
   bool IsPackageInstalled();
 
  private:
+  // Whether the prompt kept under `key` comes now; if so its count moves on by `step` first.
+  bool PromptDue(std::string_view key, int32_t step, int& firedInMatch);
+  int rateFiredIn_ = -1, shareFiredIn_ = -1, otherFiredIn_ = -1;  // the match each last came in
   void CollectPart5(uint32_t group);
   eng::Seq CollectIt1(float t);
   eng::Seq CollectIt2();

@@ -126,8 +126,7 @@ void TextField::Draw(eng::DrawContext& dc, Vec2 o) const {
   // The end of a text wider than the field.
   constexpr float kPad = 10;
   float room = r.w - 2 * kPad - 4;
-  std::string shown = text;
-  while (!shown.empty() && dc.video.MeasureText(shown, size).x > room) shown.erase(0, Utf8_CutCodePoints(shown, 1).size());
+  std::string shown = dc.video.FitTextEnd(text, size, false, room);
   float width = shown.empty() ? 0 : dc.video.MeasureText(shown, size).x;
   float cy = r.y + r.h * 0.5f;
   if (!shown.empty()) dc.video.DrawUiText(shown, {r.x + kPad, cy}, size, style::kTextDark, Align::Start, Align::Center);

@@ -5,6 +5,7 @@
 // advances and shows nothing.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -278,6 +279,7 @@ Fired PlayMatches(Prompts& p, ScheduleRun& run, int matches) {
   Fired seen;
   Table& t = *p.table;
   size_t reviews = 0;
+  bool otherWasOpen = false, shareWasOpen = false;
   size_t target = t.rec.ends.size() + size_t(matches);
   bool ok = t.RunUntil(
       [&] {
@@ -286,14 +288,18 @@ Fired PlayMatches(Prompts& p, ScheduleRun& run, int matches) {
           reviews = p.phone.reviewRequests.size();
           seen.review.push_back(g);
         }
-        // The player reads each prompt and answers "later", the topmost first.
-        if (p.other().IsOpen()) {
-          seen.other.push_back(g);
+        // The player reads each prompt and answers "later", the topmost first. A press takes a
+        // frame to land, so a panel is counted when it opens.
+        const bool otherOpen = p.other().IsOpen(), shareOpen = p.share().IsOpen();
+        if (otherOpen && !otherWasOpen) seen.other.push_back(g);
+        if (shareOpen && !shareWasOpen) seen.share.push_back(g);
+        otherWasOpen = otherOpen;
+        shareWasOpen = shareOpen;
+        if (otherOpen) {
           t.PressOn(p.other(), "later");
           return false;
         }
-        if (p.share().IsOpen()) {
-          seen.share.push_back(g);
+        if (shareOpen) {
           t.PressOn(p.share(), "later");
           return false;
         }
@@ -351,6 +357,28 @@ TEST(PromptSchedule, GivenOffAndroid_WhenMatchesArePlayed_ThenTheCountsMoveOnAnd
   EXPECT_EQ(p.table->store().GetInt("showOtherPanel"), counts[2]);
   EXPECT_TRUE(p.phone.watchdog.empty());
   EXPECT_EQ(p.phone.installedAsked, 0);
+}
+
+TEST(PromptSchedule, GivenCountsStuckAtTheTopOfTheRange_WhenMatchesArePlayed_ThenEachPromptComesOnceAMatch) {
+  Prompts p;
+  ScheduleRun run;
+  run.forward = &p.table->rec;
+  Game_SetObserver(&run);
+  const int32_t top = std::numeric_limits<int32_t>::max();
+  for (const char* key : {"gameCount", "showRatePanel", "showSharePanel", "showOtherPanel"}) p.table->store().SetInt(key, top);
+  p.table->store().SetInt("numberOfStarts", 1);
+  p.table->store().SetInt("goldCount", 1000000);
+  p.table->seat1Auto = true;
+  Fired seen = PlayMatches(p, run, 2);
+  Game_SetObserver(&p.table->rec);
+  int humanTricks = 0;
+  for (const auto& t : run.tricks) humanTricks += t.winner == 1 && t.inDeal != 20;
+  ASSERT_GE(humanTricks, 4);  // many chances to fire again
+  EXPECT_EQ(seen.review.size(), 2u);
+  EXPECT_EQ(seen.share.size(), 2u);
+  EXPECT_EQ(seen.other.size(), 2u);
+  for (const char* key : {"gameCount", "showRatePanel", "showSharePanel", "showOtherPanel"})
+    EXPECT_EQ(p.table->store().GetInt(key), top) << key;  // held at the top, never wrapped
 }
 
 TEST(PromptSchedule, GivenTheHumanWinsTheDealsLastTrick_ThenNoPromptRuns) {
