@@ -75,6 +75,7 @@ void DrawAvatar(eng::DrawContext& dc, int index, Rect r) {
 // top seat).
 constexpr float kBackWidth = 34, kBackHeight = 46;
 constexpr float kFanWidth = 110, kTopFanSpread = 1.2f;
+constexpr float kFanTurn = 0.8f;  // degrees a back turns per pixel off the fan's middle
 
 // The top seat's three number cells, right of its total with a gap between.
 constexpr float kTopCellWidth = 54;
@@ -108,9 +109,8 @@ eng::Rect SeatsView_Plate(int seat) { return LayoutOf(seat).panel; }
 eng::Rect SeatsView_FanBounds(int seat) {
   SeatLayout l = LayoutOf(seat);
   float spread = kFanWidth * 0.5f * (seat == 3 ? kTopFanSpread : 1.0f);
-  // The outermost backs turn by up to 0.8 degrees per pixel off the middle: their corners reach
-  // farther than the unturned card's.
-  float turn = kFanWidth * 0.5f * 0.8f * eng::kDegToRad;
+  // The outermost backs turn the most: their corners reach farther than an unturned back's.
+  float turn = kFanWidth * 0.5f * kFanTurn * eng::kDegToRad;
   float halfW = kBackWidth * 0.5f * std::cos(turn) + kBackHeight * 0.5f * std::sin(turn);
   float halfH = std::max(kBackHeight * 0.5f, kBackWidth * 0.5f * std::sin(turn) + kBackHeight * 0.5f * std::cos(turn));
   return {l.fan.x - spread - halfW, l.fan.y - halfH, 2 * (spread + halfW), 2 * halfH};
@@ -231,7 +231,7 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
           float off = start + step * float(i);
           float x = l.fan.x + off * (seat == 3 ? kTopFanSpread : 1.0f);
           Rect r{x - kBackWidth * 0.5f, l.fan.y - kBackHeight * 0.5f, kBackWidth, kBackHeight};
-          dc.video.DrawUiTexture(r, dc.art.back, {1, 1, 1, 1}, off * 0.8f);
+          dc.video.DrawUiTexture(r, dc.art.back, {1, 1, 1, 1}, off * kFanTurn);
         }
       }
     }
