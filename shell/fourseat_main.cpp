@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
   app.LoadScene(fs::kSceneLaunch);
   if (opt.headless) {
     app.InitAudio(true);
+    // Nobody watches: a frame is drawn only for the screenshot.
+    app.SetDrawFrames(false);
     // The simulated clock: whole frames of 1/60 s, as fast as the machine runs them.
     const float frame = 1.0f / 60.0f;
     double seconds = opt.seconds.value_or(3.0);
