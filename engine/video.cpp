@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -897,6 +898,25 @@ VideoStats Video::Stats() const {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Screenshots
 // ---------------------------------------------------------------------------------------------
+
+bool Image_LoadPng(const std::string& path, ImageLevel& out) {
+  out = {};
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return false;
+  out.w = argb->w;
+  out.h = argb->h;
+  out.px.resize(size_t(out.w) * out.h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < out.h; ++y)
+    std::memcpy(&out.px[size_t(y) * out.w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                size_t(out.w) * 4);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return true;
+}
 
 bool Video::SavePng(const std::string& path) {
   Impl& m = *impl_;

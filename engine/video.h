@@ -69,6 +69,9 @@ struct ImageLevel {
 // thread, so pictures made in parallel can have their copies made there too.
 std::vector<ImageLevel> Image_SmallerCopies(const uint32_t* argb8888, int w, int h);
 
+// Reads a PNG file as straight-alpha ARGB8888. False (and `out` empty) when it cannot be read.
+bool Image_LoadPng(const std::string& path, ImageLevel& out);
+
 // Counters for tests and the frame overlay; they only grow except `textCacheEntries`.
 struct VideoStats {
   uint64_t textRenders = 0;    // texts rendered by the font engine (cache misses)

@@ -98,6 +98,7 @@ struct TableOptions {
   uint64_t seed = 1;
   bool turkish = false;
   bool video = false;
+  int width = 1280, height = 720;  // the headless window's size, when video is on
   std::filesystem::path storeFile;  // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
 };
@@ -110,6 +111,8 @@ struct Table {
     if (o.video) {
       eng::VideoConfig config;
       config.headless = true;
+      config.width = o.width;
+      config.height = o.height;
       std::string error;
       EXPECT_TRUE(app.InitVideo(config, &error)) << error;
     }
