@@ -1,10 +1,10 @@
 #include "auction/auction_driver.h"
 
 #include "auction/auction_panels.h"
-#include "auction/bid_manager.h"
 #include "auction/how_many_numbers.h"
 #include "auction/rules/computer_bid.h"
 #include "auction/show_hand.h"
+#include "shell/shared/bid_manager.h"
 
 namespace fs {
 
@@ -34,8 +34,8 @@ AuctionPanelKind AuctionDriver_OpenPanel() {
   // The trump panel stands in front of the declarations panel that opens with it.
   if (TrumpPanel* p = TrumpPanel::trumpPanel; p && p->IsOpen()) return AuctionPanelKind::Trump;
   if (TrumpPanel1* p = TrumpPanel1::trumpPanel1; p && p->IsOpen()) return AuctionPanelKind::TrumpSelect;
-  if (BidPanel* p = BidPanel::bidPanel; p && p->IsOpen() && BidManager::bidManager &&
-                                        BidManager::bidManager->HumanDeciding())
+  const BidManager* bm = BidManager::bidManager;
+  if (BidPanel* p = BidPanel::bidPanel; p && p->IsOpen() && bm && bm->HumanDeciding())
     return AuctionPanelKind::Bid;
   if (ShowHandPanel* p = ShowHandPanel::showHandPanel; p && p->IsOpen()) {
     // Not while the trump panel in front is still shown.
@@ -49,7 +49,7 @@ bool AuctionDriver_Act(eng::App& app, Rng& rng) {
   switch (AuctionDriver_OpenPanel()) {
     case AuctionPanelKind::None: return false;
     case AuctionPanelKind::Bid: {
-      BidPanel& panel = *BidPanel::bidPanel;
+      BidPanel& panel = Required(BidPanel::bidPanel);
       std::optional<int> bid = AuctionDriver_HumanBid(rng);
       if (!bid) return panel.Click("pas");
       AuctionDriver_SetAmount(*bid);
@@ -57,12 +57,12 @@ bool AuctionDriver_Act(eng::App& app, Rng& rng) {
     }
     case AuctionPanelKind::TrumpSelect: {
       ComputerPlan plan = Computer_Plan(AuctionDriver_HumanHand());
-      return TrumpPanel1::trumpPanel1->Click(TrumpPanel1::ButtonName(plan.trumpCode));
+      return Required(TrumpPanel1::trumpPanel1).Click(TrumpPanel1::ButtonName(plan.trumpCode));
     }
-    case AuctionPanelKind::Trump: return TrumpPanel::trumpPanel->Click("ok");
+    case AuctionPanelKind::Trump: return Required(TrumpPanel::trumpPanel).Click("ok");
     case AuctionPanelKind::Declarations: {
-      ShowHandManager& m = *ShowHandManager::showHandManager;
-      return ShowHandPanel::showHandPanel->Click(m.showPlyr < 4 ? "next" : "close");
+      ShowHandManager& m = Required(ShowHandManager::showHandManager);
+      return Required(ShowHandPanel::showHandPanel).Click(m.showPlyr < 4 ? "next" : "close");
     }
   }
   return false;

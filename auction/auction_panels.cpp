@@ -1,11 +1,11 @@
 #include "auction/auction_panels.h"
 
-#include "auction/bid_manager.h"
 #include "auction/rules/computer_bid.h"
-#include "auction/trump_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 
 namespace fs {
 namespace {
@@ -45,15 +45,13 @@ constexpr Suit kTotalsOrder[4] = {Suit::Hearts, Suit::Spades, Suit::Diamonds, Su
 
 void AuctionPanel::OpenFor(float seconds) {
   group_ = RunningDeal();
-  SetPanel::openPnl = true;
-  Open(seconds);
+  SetPanel::OpenPanel(this, seconds);
 }
 
 void AuctionPanel::CloseFor(float seconds) {
-  SetPanel::openPnl = false;
   closedAt_ = Game_App().clock().time;
   closeSeconds_ = seconds;
-  Close(seconds);
+  SetPanel::ClosePanel(this, seconds);
 }
 
 bool AuctionPanel::OfRunningDeal() const { return !IsClosing() && group_ == RunningDeal(); }
@@ -73,7 +71,6 @@ void AuctionPanel::Update() {
 // The bid panel
 
 BidPanel::BidPanel() : AuctionPanel("bidPnl", Rect{420, 116, 440, 318}, kBidPanelLayer) {
-  bidPanel = this;
   shade = false;
   const float w = rect.w;
   bidPnlTitle = &AddTitle(*this, w);
@@ -129,7 +126,7 @@ void BidPanel::OpenIt() {
   bidPnlTitle->text = Tr("İHALE", "TENDER");
   bidPnlTitle1->text = Tr("Koz göre açılan sayılar", "Numbers opened by trump");
   okBtn->text = Tr("ARTTIR", "INCREASE");
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   tm.SetTender(tm.GetTender() + kBidStep);
   Refresh();
   OpenFor(0.2f);
@@ -156,30 +153,29 @@ void BidPanel::Update() {
 }
 
 void BidPlusButtonClcik::ClickIt() {
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   tm.SetTender(BidPanel_Plus(tm.tender));
-  if (BidPanel::bidPanel) BidPanel::bidPanel->Refresh();
+  if (auto* panel = BidPanel::bidPanel) panel->Refresh();
 }
 
 void BidLessButtonClcik::ClickIt() {
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   tm.SetTender(BidPanel_Minus(tm.tender, tm.finalOffer));
-  if (BidPanel::bidPanel) BidPanel::bidPanel->Refresh();
+  if (auto* panel = BidPanel::bidPanel) panel->Refresh();
 }
 
 void BidOkButtonClick::ClickIt() {
-  if (BidManager::bidManager) BidManager::bidManager->HumanBid();
+  if (auto* bm = BidManager::bidManager) bm->HumanBid();
 }
 
 void BidPasButtonClick::ClickIt() {
-  if (BidManager::bidManager) BidManager::bidManager->HumanPass();
+  if (auto* bm = BidManager::bidManager) bm->HumanPass();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The trump panel: a computer declarer's trump
 
 TrumpPanel::TrumpPanel() : AuctionPanel("trumpPnl", Rect{490, 196, 300, 232}, kTrumpPanelLayer) {
-  trumpPanel = this;
   shade = false;  // the declarations panel behind it darkens the table already
   trumpPnlTitle = &AddTitle(*this, rect.w);
   ui::Image** icons[4] = {&clubsIcon, &spadesIcon, &diamondsIcon, &heartsIcon};
@@ -212,7 +208,7 @@ void TrumpPanel::OpenIt() {
 void TrumpPanel::CloseIt() { CloseFor(0.2f); }
 
 void TrumpPanelOkButtonClick::ClickIt() {
-  if (TrumpPanel::trumpPanel) TrumpPanel::trumpPanel->CloseIt();
+  if (auto* panel = TrumpPanel::trumpPanel) panel->CloseIt();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,7 +225,6 @@ const char* TrumpPanel1::ButtonName(int trumpCode) {
 }
 
 TrumpPanel1::TrumpPanel1() : AuctionPanel("trumpPnl1", Rect{440, 150, 400, 200}, kTrumpSelectLayer) {
-  trumpPanel1 = this;
   shade = false;
   trumpPnl1Title = &AddTitle(*this, rect.w);
   for (int code = 1; code <= 4; ++code) {
@@ -254,7 +249,7 @@ void TrumpSelectButtonClick::ClickIt(int p) {
   if (!panel) return;
   bool ofThisDeal = panel->OfRunningDeal();
   panel->CloseIt();
-  if (ofThisDeal && TrumpManager::trumpManager) TrumpManager::trumpManager->SetTrump(p);
+  if (auto* tm = TrumpManager::trumpManager; tm && ofThisDeal) tm->SetTrump(p);
 }
 
 }  // namespace fs

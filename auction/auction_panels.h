@@ -10,7 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/ui.h"
+#include "shell/shared/self_reference.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
@@ -37,10 +38,8 @@ class AuctionPanel : public ui::Panel {
 class BidPanel : public AuctionPanel {
  public:
   static inline BidPanel* bidPanel = nullptr;
+  SelfReference<&bidPanel> self_{this};
   BidPanel();
-  ~BidPanel() override {
-    if (bidPanel == this) bidPanel = nullptr;
-  }
 
   ui::Label* bidPnlTitle = nullptr;   // "İHALE" / "TENDER"
   ui::Label* bidPnlTitle1 = nullptr;  // over the human's per-trump totals
@@ -62,10 +61,8 @@ class BidPanel : public AuctionPanel {
 class TrumpPanel : public AuctionPanel {
  public:
   static inline TrumpPanel* trumpPanel = nullptr;
+  SelfReference<&trumpPanel> self_{this};
   TrumpPanel();
-  ~TrumpPanel() override {
-    if (trumpPanel == this) trumpPanel = nullptr;
-  }
 
   ui::Label* trumpPnlTitle = nullptr;
   ui::Button* okBtn = nullptr;  // its label is trumpPnlOkBtnTxt
@@ -82,10 +79,8 @@ class TrumpPanel : public AuctionPanel {
 class TrumpPanel1 : public AuctionPanel {
  public:
   static inline TrumpPanel1* trumpPanel1 = nullptr;
+  SelfReference<&trumpPanel1> self_{this};
   TrumpPanel1();
-  ~TrumpPanel1() override {
-    if (trumpPanel1 == this) trumpPanel1 = nullptr;
-  }
 
   ui::Label* trumpPnl1Title = nullptr;
 

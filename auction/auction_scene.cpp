@@ -2,9 +2,9 @@
 
 #include "auction/auction_panels.h"
 #include "auction/auction_views.h"
-#include "auction/bid_manager.h"
 #include "auction/how_many_numbers.h"
 #include "auction/show_hand.h"
+#include "shell/shared/bid_manager.h"
 
 namespace fs {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "auction/bid_manager.h"
 #include "engine/card_art.h"
 #include "engine/video.h"
+#include "shell/shared/bid_manager.h"
 
 namespace fs {
 namespace {

@@ -1,14 +1,14 @@
-#include "auction/bid_manager.h"
+#include "shell/shared/bid_manager.h"
 
 #include "auction/auction_panels.h"
 #include "auction/how_many_numbers.h"
 #include "auction/rules/computer_bid.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 
 namespace fs {
 namespace {
@@ -38,7 +38,7 @@ constexpr ArrowPose kPuffPlaces[4] = {
 
 constexpr const char* kPassText = "PAS";
 
-StartTheGame& Game() { return *StartTheGame::startTheGame; }
+StartTheGame& Game() { return Required(StartTheGame::startTheGame); }
 
 }  // namespace
 
@@ -165,7 +165,7 @@ void BidManager::PlayPass(int seat) {
   w.SetLocalRotation(dustPas, place.euler);
   dustPasPs.position = w.Position(dustPas);
   dustPasPs.Play();
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayBrush();
+  if (auto* audio = AudioControl::audioControl) audio->PlayBrush();
   eng::Redraw_Request();
 }
 
@@ -202,7 +202,7 @@ eng::Seq BidManager::SetTenderOrder(float t) {
   // The first turn and the opening both wait 2 s from the deal, the opening started first; a
   // turn never acts before it.
   if (!openingMade_) co_await eng::WaitUntil([this] { return openingMade_; });
-  SeatsView::plateLit = {};
+  PlateLight::plateLit = {};
   eng::Redraw_Request();
   if (passCount >= 3) {
     EndAuction();
@@ -222,12 +222,12 @@ eng::Seq BidManager::SetTenderOrder(float t) {
     }
     // The last raiser is not asked to outbid itself.
     if (tender == s) co_return;
-    SeatsView::LightOnly(s);
+    PlateLight::LightOnly(s);
     PoseArrow(s);
     if (s == 1) {
       CountHumanTotals();
       humanDeciding_ = true;
-      if (BidPanel::bidPanel) BidPanel::bidPanel->OpenIt();
+      if (auto* panel = BidPanel::bidPanel) panel->OpenIt();
     } else {
       StartStep(SetTender(1.0f, s));
     }
@@ -237,8 +237,8 @@ eng::Seq BidManager::SetTenderOrder(float t) {
 
 eng::Seq BidManager::SetTender(float t, int p) {
   co_await eng::Wait(t);
-  HowManyNumbers& hm = *HowManyNumbers::howManyNumbers;
-  TenderManager& tm = *TenderManager::tenderManager;
+  HowManyNumbers& hm = Required(HowManyNumbers::howManyNumbers);
+  TenderManager& tm = Required(TenderManager::tenderManager);
   StartTheGame& g = Game();
   std::optional<int> bid = Computer_Raise(hm.TakesCnt(p), tm.finalOffer, Game_Rng());
   if (bid) {
@@ -284,7 +284,7 @@ bool BidManager::TakeHumanDecision() {
 void BidManager::HumanBid() {
   if (!TakeHumanDecision()) return;
   BidPanel* panel = BidPanel::bidPanel;
-  TenderManager& tm = *TenderManager::tenderManager;
+  TenderManager& tm = Required(TenderManager::tenderManager);
   Game().order = 1;
   tender = 1;
   tenderPlayer = 1;
@@ -320,13 +320,13 @@ void BidManager::EndAuction() {
     for (size_t i = 0; i < 4; ++i) trumpTotalTxt1[i] = std::to_string(hm->CountIt(1, kOrder[i]));
     trumpTotalTxt = trumpTotalTxt1;
   }
-  SeatsView::LightOnly(g.order);
+  PlateLight::LightOnly(g.order);
   if (g.order >= 1 && g.order <= 4) bidCountTxt[size_t(g.order - 1)] = std::to_string(tenderCount);
   if (tenderPlayer == 1) {
-    if (TrumpPanel1::trumpPanel1) TrumpPanel1::trumpPanel1->OpenIt();
-  } else if (hm && TrumpManager::trumpManager) {
-    TrumpManager::trumpManager->SetTrump(hm->TrumpCode(tenderPlayer));
-    if (TrumpPanel::trumpPanel) TrumpPanel::trumpPanel->OpenIt();
+    if (auto* panel = TrumpPanel1::trumpPanel1) panel->OpenIt();
+  } else if (auto* tm = TrumpManager::trumpManager; tm && hm) {
+    tm->SetTrump(hm->TrumpCode(tenderPlayer));
+    if (auto* panel = TrumpPanel::trumpPanel) panel->OpenIt();
   }
   HideArrow();
   eng::Redraw_Request();

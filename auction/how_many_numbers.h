@@ -14,16 +14,14 @@
 
 #include "common/card.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
 class HowManyNumbers : public eng::Component {
  public:
   static inline HowManyNumbers* howManyNumbers = nullptr;
-  HowManyNumbers() { howManyNumbers = this; }
-  ~HowManyNumbers() override {
-    if (howManyNumbers == this) howManyNumbers = nullptr;
-  }
+  SelfReference<&howManyNumbers> self_{this};
 
   // Bid ceilings of seats 2, 3, 4 for the deal; 0: the seat never raises.
   int p2TakesCnt = 0, p3TakesCnt = 0, p4TakesCnt = 0;

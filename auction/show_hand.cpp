@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
 #include "engine/card_art.h"
-#include "match/finish_the_game.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 
 namespace fs {
 namespace {
@@ -85,14 +85,12 @@ std::vector<Card> RowCards(Category c) {
 }
 
 std::string StoredName(int seat) {
-  static const char* keys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
-  return Prefs_GetString(keys[seat - 1]);
+  return Prefs_GetString(keys::Name(seat));
 }
 
 // The seat's avatar, the same face its plate on the table shows.
 int StoredAvatar(int seat) {
-  static const char* keys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
-  return Avatar_Shown(seat, Prefs_GetInt(keys[seat - 1]));
+  return Avatar_Shown(seat, Prefs_GetInt(keys::Avatar(seat)));
 }
 
 }  // namespace
@@ -244,15 +242,13 @@ void ShowHandManager::ShowIt(int plyr) {
 // ---------------------------------------------------------------------------------------------
 // The panel and its buttons
 
-ShowHandPanel::ShowHandPanel() : AuctionPanel("showHandPnl", Rect{230, 112, 820, 362}, kShowHandLayer) {
-  showHandPanel = this;
-}
+ShowHandPanel::ShowHandPanel() : AuctionPanel("showHandPnl", Rect{230, 112, 820, 362}, kShowHandLayer) {}
 
 void ShowHandPanel::OpenIt() { OpenFor(0.3f); }
 void ShowHandPanel::CloseIt() { CloseFor(0.1f); }
 
 void ShowHandNextButton::ClickIt() {
-  ShowHandManager& m = *ShowHandManager::showHandManager;
+  ShowHandManager& m = Required(ShowHandManager::showHandManager);
   m.ResetIt1();
   if (m.showPlyr <= 3) {
     ++m.showPlyr;
@@ -263,7 +259,7 @@ void ShowHandNextButton::ClickIt() {
 }
 
 void ShowHandPreviousButton::ClickIt() {
-  ShowHandManager& m = *ShowHandManager::showHandManager;
+  ShowHandManager& m = Required(ShowHandManager::showHandManager);
   m.ResetIt1();
   if (m.showPlyr > 1) {
     --m.showPlyr;

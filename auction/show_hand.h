@@ -17,6 +17,7 @@
 #include "auction/rules/combinations.h"
 #include "common/card.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -25,12 +26,9 @@ class ShowHandPanel;
 class ShowHandManager : public eng::Component {
  public:
   static inline ShowHandManager* showHandManager = nullptr;
+  SelfReference<&showHandManager> self_{this};
   ShowHandManager() {
-    showHandManager = this;
     for (auto& seat : texts) seat.fill("0");
-  }
-  ~ShowHandManager() override {
-    if (showHandManager == this) showHandManager = nullptr;
   }
 
   // Each seat's value per category as decimal text, "0" for none.
@@ -71,10 +69,8 @@ class ShowHandManager : public eng::Component {
 class ShowHandPanel : public AuctionPanel {
  public:
   static inline ShowHandPanel* showHandPanel = nullptr;
+  SelfReference<&showHandPanel> self_{this};
   ShowHandPanel();
-  ~ShowHandPanel() override {
-    if (showHandPanel == this) showHandPanel = nullptr;
-  }
 
   void OpenIt();   // over 0.3 s
   void CloseIt();  // over 0.1 s

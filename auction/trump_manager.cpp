@@ -1,16 +1,16 @@
-#include "auction/trump_manager.h"
+#include "shell/shared/trump_manager.h"
 
 #include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "auction/bid_manager.h"
 #include "auction/how_many_numbers.h"
 #include "auction/rules/combinations.h"
 #include "auction/show_hand.h"
 #include "common/game_observer.h"
 #include "engine/app.h"
+#include "shell/shared/bid_manager.h"
 
 namespace fs {
 namespace {
@@ -63,7 +63,7 @@ void TrumpManager::SetTrump(int p) {
   if (sh) {
     if (sh->previousBtn) sh->previousBtn->visible = false;
     sh->showPlyr = 1;
-    if (ShowHandPanel::showHandPanel) ShowHandPanel::showHandPanel->OpenIt();
+    if (auto* showHand = ShowHandPanel::showHandPanel) showHand->OpenIt();
     sh->ShowIt(1);
   }
   eng::Redraw_Request();

@@ -7,11 +7,11 @@
 #include <span>
 
 #include "auction/rules/auction_sim.h"
+#include "auction/rules/simulate.h"
 #include "common/card.h"
 #include "common/random.h"
 #include "match/rules/scoring.h"
 #include "table/rules/deal.h"
-#include "table/rules/simulate.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include "engine/app.h"
 
 #include <SDL.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,15 +12,13 @@
 #include "engine/kv_store.h"
 #include "engine/trap.h"
 #include "engine/video.h"
+#include "platform/memory.h"
 
 namespace fs::eng {
-namespace {
 
-bool g_redrawRequested = true;
-
-}  // namespace
-
-void Redraw_Request() { g_redrawRequested = true; }
+void Redraw_Request() {
+  if (App* app = App::Current()) app->RequestRedraw();
+}
 
 void TouchInput::BeginFrame() {
   // A touch that ended last frame is gone now.
@@ -71,6 +66,7 @@ App::~App() {
   world_.Clear();
   if (audio_) audio_->Shutdown();
   if (video_) video_->Shutdown();
+  if (current_ == this) current_ = nullptr;
 }
 
 bool App::InitVideo(const VideoConfig& config, std::string* error) {
@@ -106,10 +102,8 @@ void App::ShowBareTable(Video& video) {
 void App::InitAudio(bool headless) {
   audio_ = std::make_unique<Audio>();
   audio_->Init(headless);  // failure leaves it muted
-#ifdef __GLIBC__
   // The effects were made on worker threads; their scratch pages go back to the system.
-  malloc_trim(0);
-#endif
+  Memory_ReturnFreedPages();
 }
 
 void App::SetStore(std::unique_ptr<KvStore> store) { store_ = std::move(store); }
@@ -158,7 +152,7 @@ void App::DispatchEvents() {
       continue;
     }
     if (e.type != InputEvent::Type::Pointer) continue;
-    Redraw_Request();
+    redrawRequested_ = true;
     bool taken = false;
     // A copy: a handler may open or close panels, which add or remove handlers.
     std::vector<HandlerSlot> handlers = pointerHandlers_;
@@ -196,7 +190,7 @@ void App::Step(float dt) {
 
   sequences_.Tick(clock_.time, clock_.frame);
   tweens_.Tick(clock_.deltaTime);
-  if (tweens_.ActiveCount() > 0) Redraw_Request();
+  if (tweens_.ActiveCount() > 0) redrawRequested_ = true;
 
   // A frame that ends in a scene change is not drawn: the next frame shows the new scene.
   if (video_ && drawFrames_ && !pendingScene_ && NeedsRedraw()) {
@@ -219,14 +213,14 @@ void App::Step(float dt) {
       world_.Clear();
       currentScene_ = index;
       Trap_Run("scene load", [&] { it->second(*this); });
-      Redraw_Request();
+      redrawRequested_ = true;
     }
   }
   inFrame_ = false;
 }
 
 bool App::NeedsRedraw() const {
-  return g_redrawRequested || resized_ || world_.Version() != drawnVersion_;
+  return redrawRequested_ || resized_ || world_.Version() != drawnVersion_;
 }
 
 void App::Render(bool present) {
@@ -236,7 +230,7 @@ void App::Render(bool present) {
   for (const Component* c : world_.DrawList()) Trap_Run("draw", [&] { c->Draw(dc); });
   if (present) video_->Present();
   drawnVersion_ = world_.Version();
-  g_redrawRequested = false;
+  redrawRequested_ = false;
   resized_ = false;
   ++framesRendered_;
 }
@@ -258,7 +252,7 @@ float App::NextEventDelay() const {
   double wake = sequences_.NextWake(&framePending);
   if (framePending) return 0;
   // Components start and settle within a frame or two of a change.
-  if (world_.Version() != drawnVersion_ || g_redrawRequested) return 0;
+  if (world_.Version() != drawnVersion_ || redrawRequested_) return 0;
   if (wake > 1e299) return 1e9f;
   float scale = clock_.timeScale;
   if (scale <= 0) return 1e9f;

@@ -45,7 +45,8 @@ struct DrawContext {
   const CardArt& art;
 };
 
-// Asks the window to draw the next frame (a label's text changed, say). World changes ask by themselves.
+// Asks the current app (App::Current) to draw the next frame (a label's text changed, say). World
+// changes ask by themselves.
 void Redraw_Request();
 
 struct Touch {
@@ -111,6 +112,13 @@ class App {
   KvStore* store() { return store_.get(); }
   const CardArt* art() const { return art_.get(); }
 
+  // The app the game runs on: set by the game's scene builder, cleared when that app ends.
+  static App* Current() { return current_; }
+  static void SetCurrent(App* app) { current_ = app; }
+
+  // Draws the next frame even if the world did not change (a label's text changed, say).
+  void RequestRedraw() { redrawRequested_ = true; }
+
   void RegisterScene(int index, std::function<void(App&)> build);
   // Loads at the end of the current frame (at once when no frame is running).
   void LoadScene(int index);
@@ -146,6 +154,8 @@ class App {
   void Render(bool present);
   bool NeedsRedraw() const;
 
+  static inline App* current_ = nullptr;
+
   World world_;
   Tweens tweens_{world_};
   Sequences sequences_;
@@ -170,6 +180,7 @@ class App {
   std::vector<InputEvent> events_;
   uint64_t drawnVersion_ = 0;
   uint64_t framesRendered_ = 0;
+  bool redrawRequested_ = true;
   bool resized_ = true;
   bool exposed_ = false;
   bool drawFrames_ = true;

@@ -22,12 +22,9 @@
 #include <thread>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "common/card.h"
 #include "common/random.h"
+#include "platform/memory.h"
 
 namespace fs::eng {
 namespace {
@@ -1007,10 +1004,8 @@ bool CardArt_Create(Video& video, CardArt& out) {
   out.softDot = upload(kDot);
   pictures = {};
   kit = {};
-#ifdef __GLIBC__
   // The drawing buffers were freed, but the workers' allocation arenas keep the pages.
-  malloc_trim(0);
-#endif
+  Memory_ReturnFreedPages();
   return ok;
 }
 

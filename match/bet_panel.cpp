@@ -2,8 +2,9 @@
 
 #include "match/gold_manager.h"
 #include "match/rules/match_rules.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
 
 namespace fs {
 namespace {
@@ -112,17 +113,16 @@ void BetPanel::PlaceHighlight(int k, int row) {
 }
 
 void BetPanel::OpenIt() {
-  SetPanel::openPnl = true;
   for (ui::Box* hl : choseBg) hl->visible = false;
   ShowSubPanel(0);
   SetAllToggles(true);
-  int stored = Prefs_GetInt("gameMode");
+  int stored = Prefs_GetInt(keys::kGameMode);
   int k = stored == 2 || stored == 3 ? stored : 1;  // the key is not rewritten
   ShowSubPanel(k);
   gameModeTGToggle[size_t(k - 1)]->isOn = true;
-  int row = Stake_Row(k, Prefs_GetInt("betAmount"));
+  int row = Stake_Row(k, Prefs_GetInt(keys::kBetAmount));
   if (row == 0) {
-    Prefs_SetInt("betAmount", Stake_Fallback(k));
+    Prefs_SetInt(keys::kBetAmount, Stake_Fallback(k));
     row = 1;
   }
   stakeToggle[size_t(k - 1)][size_t(row - 1)]->isOn = true;
@@ -135,13 +135,10 @@ void BetPanel::OpenIt() {
   gameModeTGToggle[1]->text = Tr("Normal", "Normal");
   gameModeTGToggle[2]->text = Tr("Zor", "Hard");
   eng::Redraw_Request();
-  betPnl->Open(0.2f, [this] { first = true; });
+  SetPanel::OpenPanel(betPnl, 0.2f, [this] { first = true; });
 }
 
-void BetPanel::CloseIt() {
-  SetPanel::openPnl = false;
-  betPnl->Close(0.2f);
-}
+void BetPanel::CloseIt() { SetPanel::ClosePanel(betPnl, 0.2f); }
 
 bool BetPanel::GetBetChoose() const {
   for (const auto& mode : stakeToggle)
@@ -153,11 +150,11 @@ bool BetPanel::GetBetChoose() const {
 void BetPanel::GameModeToogleClick(int k) {
   if (!first || k < 1 || k > 3) return;
   ui::PlayButtonSound();
-  Prefs_SetInt("gameMode", k);
+  Prefs_SetInt(keys::kGameMode, k);
   ShowSubPanel(k);
   for (ui::Box* hl : choseBg) hl->visible = false;
   SetAllToggles(false);
-  int stake = Prefs_GetInt("betAmount");
+  int stake = Prefs_GetInt(keys::kBetAmount);
   for (int r = 1; r <= 3; ++r)
     if (std::stoi(stakeToggle[size_t(k - 1)][size_t(r - 1)]->name) == stake) {
       stakeToggle[size_t(k - 1)][size_t(r - 1)]->isOn = true;
@@ -170,7 +167,7 @@ void BetPanel::GameModeTGToggleClick(int k, int r, bool on) {
   if (!first) return;
   ui::PlayButtonSound();
   // The toggle's name is its stake.
-  Prefs_SetInt("betAmount", std::stoi(stakeToggle[size_t(k - 1)][size_t(r - 1)]->name));
+  Prefs_SetInt(keys::kBetAmount, std::stoi(stakeToggle[size_t(k - 1)][size_t(r - 1)]->name));
   if (on)
     PlaceHighlight(k, r);
   else

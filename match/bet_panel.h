@@ -13,17 +13,15 @@
 
 #include "engine/math.h"
 #include "engine/scene.h"
-#include "shell/ui.h"
+#include "shell/shared/self_reference.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
 class BetPanel : public eng::Component {
  public:
   static inline BetPanel* betPanel = nullptr;
-  BetPanel() { betPanel = this; }
-  ~BetPanel() override {
-    if (betPanel == this) betPanel = nullptr;
-  }
+  SelfReference<&betPanel> self_{this};
 
   // Scene data; index k-1 is mode k, [k-1][r-1] is row r of mode k.
   ui::Panel* betPnl = nullptr;

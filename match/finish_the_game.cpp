@@ -1,4 +1,4 @@
-#include "match/finish_the_game.h"
+#include "shell/shared/finish_the_game.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,12 +7,13 @@
 #include "common/log.h"
 #include "engine/card_art.h"
 #include "match/gold_manager.h"
-#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
 
 namespace fs {
 namespace {
@@ -55,15 +56,9 @@ void TintedBox::Draw(eng::DrawContext& dc, ui::Vec2 o) const {
 
 // ----- the result panel ---------------------------------------------------------------------
 
-void FinishPanel::OpenIt() {
-  SetPanel::openPnl = true;
-  if (finishPnl) finishPnl->Open(0.2f);
-}
+void FinishPanel::OpenIt() { SetPanel::OpenPanel(finishPnl, 0.2f); }
 
-void FinishPanel::CloseIt() {
-  SetPanel::openPnl = false;
-  if (finishPnl) finishPnl->Close(0.2f);
-}
+void FinishPanel::CloseIt() { SetPanel::ClosePanel(finishPnl, 0.2f); }
 
 void FinishTheGame::Build(ui::Panel& panel) {
   panel.rect = {130, 176, 1020, 478};
@@ -140,7 +135,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
 }
 
 void FinishTheGame::WriteResult() {
-  PlayManager& pm = *PlayManager::playManager;
+  PlayManager& pm = Required(PlayManager::playManager);
   if (pm.winning.size() != 4) pm.winningPlayer();
   std::array<int, 4> totals{};
   for (const Winning& w : pm.winning) totals[size_t(std::clamp(w.seat, 1, 4) - 1)] = w.puan;
@@ -148,8 +143,8 @@ void FinishTheGame::WriteResult() {
   std::sort(lstPuan.begin(), lstPuan.end(), std::greater<int>());
   // Colours by rank, found by seat: tied totals share the colour of the first equal entry.
   std::array<int, 4> ranks = Result_Ranks(totals);
-  int played = Prefs_GetInt("whichPartGame");
-  int deals = Prefs_GetInt("numberOfStarts");
+  int played = Prefs_GetInt(keys::kWhichPartGame);
+  int deals = Prefs_GetInt(keys::kNumberOfStarts);
   for (size_t k = 0; k < 4; ++k) {
     const Winning& w = pm.winning[k];
     int seat = std::clamp(w.seat, 1, 4);
@@ -194,19 +189,19 @@ void FinishTheGame::StartIt() {
 }
 
 void FinishTheGame::FinishIt() {
-  PlayManager& pm = *PlayManager::playManager;
+  PlayManager& pm = Required(PlayManager::playManager);
   StartTheGame* game = StartTheGame::startTheGame;
   std::array<int, 4> totals = PlayManager::StoredTotals();
-  int stake = Prefs_GetInt("betAmount");
+  int stake = Prefs_GetInt(keys::kBetAmount);
   // The human is seat 1, whatever the seats are called.
   Settlement settled = Match_Settle(totals, stake);
-  int gold = Prefs_GetInt("goldCount");
+  int gold = Prefs_GetInt(keys::kGoldCount);
   // The award, the cleared refund record and the match count are one write: a kill in between
   // neither pays twice nor refunds a stake that was settled.
   eng::KvStore::Batch batch;
-  batch.SetInt("returnTheGold", 0)
-      .SetInt("goldCount", gold + settled.goldPaid)
-      .SetInt("gameCount", Prefs_GetInt("gameCount") + 1);
+  batch.SetInt(keys::kReturnTheGold, 0)
+      .SetInt(keys::kGoldCount, gold + settled.goldPaid)
+      .SetInt(keys::kGameCount, Prefs_GetInt(keys::kGameCount) + 1);
   bool stored = Prefs().Apply(batch);
   if (!stored) Log_Error("MATCH", "the match's settlement could not be stored");
 
@@ -216,15 +211,15 @@ void FinishTheGame::FinishIt() {
   });
   if (stored && settled.outcome == MatchOutcome::Won) {
     awardWon = settled.goldPaid;
-    if (WinPanel::winPanel) WinPanel::winPanel->OpenIt(awardWon);
+    if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);
-    if (player0NameTxt) player0NameTxt->text = Prefs_GetString("Name");
-    avatar0Index = Avatar_Shown(1, Prefs_GetInt("player1Avatar"));
+    if (player0NameTxt) player0NameTxt->text = Prefs_GetString(keys::Name(1));
+    avatar0Index = Avatar_Shown(1, Prefs_GetInt(keys::Avatar(1)));
     uint32_t group = game ? game->DealGroup() : 0;
     Game_Sequences().Start(PlayFireworks(0.3f), object(), group);
     confettiPs.Play();
     Game_Sequences().Start(StopEffects(15.0f), object(), group);
-    if (AudioControl::audioControl) AudioControl::audioControl->PlayApplause();
+    if (auto* audio = AudioControl::audioControl) audio->PlayApplause();
   }
   if (game) game->gameState = false;
   if (continueBtn) continueBtn->visible = false;
@@ -233,7 +228,7 @@ void FinishTheGame::FinishIt() {
   eng::Redraw_Request();
   if (GameObserver* o = Game_Observer())
     o->OnMatchEnd(game ? game->MatchesStarted() : 0, totals, stake, game ? game->MatchGoldBefore() : 0,
-                  Prefs_GetInt("goldCount"));
+                  Prefs_GetInt(keys::kGoldCount));
 }
 
 eng::Seq FinishTheGame::PlayFireworks(float after) {
@@ -293,7 +288,6 @@ eng::ParticleDef ConfettiCannon() {
 }  // namespace
 
 WinPanel::WinPanel() {
-  winPanel = this;
   for (int i = 0; i < 7; ++i) {
     confettiPs.emplace_back(ConfettiCannon(), uint64_t(700 + i));
     confettiPs.back().worldSpace = false;
@@ -318,15 +312,14 @@ void WinPanel::Build(ui::Panel& panel) {
 }
 
 void WinPanel::OpenIt(int p) {
-  SetPanel::openPnl = true;
   SetCnt(0);
-  if (winPnl) winPnl->Open(0.5f, [this, p] { GoldCountCounter(p, true); });
+  SetPanel::OpenPanel(winPnl, 0.5f, [this, p] { GoldCountCounter(p, true); });
 }
 
 void WinPanel::GoldCountCounter(int p, bool b) {
   if (b) {
     for (eng::ParticleSystem& ps : confettiPs) ps.Play();
-    if (AudioControl::audioControl) AudioControl::audioControl->PlayConfetti();
+    if (auto* audio = AudioControl::audioControl) audio->PlayConfetti();
   }
   eng::Tweens& tw = Game_Tweens();
   tw.SetEase(tw.Value([this] { return GetCnt(); }, [this](float v) { SetCnt(v); }, float(p), 2.0f), eng::Ease::OutQuad);
@@ -338,10 +331,7 @@ void WinPanel::SetCnt(float x) {
   eng::Redraw_Request();
 }
 
-void WinPanel::CloseIt() {
-  SetPanel::openPnl = false;
-  if (winPnl) winPnl->Close(0.2f);
-}
+void WinPanel::CloseIt() { SetPanel::ClosePanel(winPnl, 0.2f); }
 
 void WinPanel::Update() {
   float dt = Game_App().clock().deltaTime;

@@ -4,9 +4,10 @@
 
 #include "common/log.h"
 #include "engine/video.h"
-#include "shell/game_context.h"
-#include "shell/notification_panel.h"
-#include "shell/ui.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 namespace {
@@ -37,7 +38,7 @@ void GoldManager::SetLabels(const std::string& text) {
 }
 
 void GoldManager::GoldCountCounter() {
-  float end = float(Prefs_GetInt("goldCount"));
+  float end = float(Prefs_GetInt(keys::kGoldCount));
   eng::Tweens& tw = Game_Tweens();
   tw.SetEase(tw.Value([this] { return GetCnt(); }, [this](float v) { SetCnt(v); }, end, 1.0f), eng::Ease::OutQuad);
 }
@@ -54,17 +55,17 @@ void GoldManager::Draw(eng::DrawContext& dc) const {
 void ReturnTheGold::Start() {
   // A failure here ends the refund quietly: nothing is logged, reported or quit.
   try {
-    int stake = Prefs_GetInt("returnTheGold");
+    int stake = Prefs_GetInt(keys::kReturnTheGold);
     if (stake <= 0) return;
-    int gold = Prefs_GetInt("goldCount");
+    int gold = Prefs_GetInt(keys::kGoldCount);
     // The refund and the cleared record are one write: a kill in between neither loses the
     // stake nor pays it twice.
     eng::KvStore::Batch refund;
-    refund.SetInt("goldCount", gold + stake).SetInt("returnTheGold", 0);
+    refund.SetInt(keys::kGoldCount, gold + stake).SetInt(keys::kReturnTheGold, 0);
     if (!Prefs().Apply(refund)) return;
     refunded = stake;
-    if (GoldManager::goldManager) GoldManager::goldManager->SetCnt(float(gold + stake));
-    if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ShowCode(kMsgStakeReturned, stake);
+    if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold + stake));
+    if (auto* note = NotificationPanel::notificationPanel) note->ShowCode(kMsgStakeReturned, stake);
   } catch (...) {
   }
 }

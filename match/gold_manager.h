@@ -10,6 +10,7 @@
 
 #include "engine/app.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -19,10 +20,7 @@ void Gold_DrawCoin(eng::Video& video, eng::Vec2 c, float r);
 class GoldManager : public eng::Component {
  public:
   static inline GoldManager* goldManager = nullptr;
-  GoldManager() { goldManager = this; }
-  ~GoldManager() override {
-    if (goldManager == this) goldManager = nullptr;
-  }
+  SelfReference<&goldManager> self_{this};
 
   // Both labels always show the same number: goldTxt the table's gold badge, goldCountTxt the
   // daily gift's.

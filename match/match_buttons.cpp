@@ -2,11 +2,12 @@
 
 #include "common/log.h"
 #include "engine/kv_store.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/notification_panel.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/start_the_game.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -15,7 +16,7 @@ namespace {
 constexpr float kWaitSeconds = 3.0f;
 
 void ShowNotInPlay() {
-  if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ErrorMessage(kMsgNotInPlay, "");
+  if (auto* note = NotificationPanel::notificationPanel) note->ErrorMessage(kMsgNotInPlay, "");
 }
 
 // The table freezes: no seat plays on, and no pending step of the deal (a computer seat's card
@@ -23,23 +24,23 @@ void ShowNotInPlay() {
 void FreezeDeal(StartTheGame& game) {
   game.gameState = false;
   game.AbandonDealSteps();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->OpenIt();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->OpenIt();
 }
 
 }  // namespace
 
 void StartANewGameButtonClick::ClickIt() {
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->StartANewGame();
+  if (auto* game = StartTheGame::startTheGame) game->StartANewGame();
 }
 
 void ContinueButtonClick::ClickIt() {
-  if (PlayManager::playManager && PlayManager::playManager->isFinish()) return;
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->StartContinueGame();
+  if (auto* pm = PlayManager::playManager; pm && pm->isFinish()) return;
+  if (auto* game = StartTheGame::startTheGame) game->StartContinueGame();
 }
 
 void StartNewGameButtonClick1::ClickIt() {
-  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->OpenStartPnl();
+  if (auto* result = FinishPanel::finishPanel) result->CloseIt();
+  if (auto* game = StartTheGame::startTheGame) game->OpenStartPnl();
 }
 
 bool MatchButtons_Refused() {
@@ -58,7 +59,7 @@ static bool TableButton_Accept(eng::Seq afterWait, eng::ObjectId owner) {
     ShowNotInPlay();
     return false;
   }
-  StartTheGame& game = *StartTheGame::startTheGame;
+  StartTheGame& game = Required(StartTheGame::startTheGame);
   FreezeDeal(game);
   Game_Sequences().Start(std::move(afterWait), owner);
   game.SetFreeButtonClick();
@@ -69,25 +70,25 @@ void ReDistributionAgainButtonClick::ClickIt() { TableButton_Accept(AfterWait(kW
 
 eng::Seq ReDistributionAgainButtonClick::AfterWait(float seconds) {
   co_await eng::Wait(seconds);
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->ReDistributionAgain();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
+  if (auto* game = StartTheGame::startTheGame) game->ReDistributionAgain();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
 }
 
 void StartNewGameButtonClick::ClickIt() {
   if (!TableButton_Accept(AfterWait(kWaitSeconds), object())) return;
   // The stake comes back at once, and its refund record is cleared in the same write. What comes
   // back is the stake this match recorded when it took it.
-  int stake = Prefs_GetInt("returnTheGold");
+  int stake = Prefs_GetInt(keys::kReturnTheGold);
   eng::KvStore::Batch payBack;
-  payBack.SetInt("goldCount", Prefs_GetInt("goldCount") + stake).SetInt("returnTheGold", 0);
+  payBack.SetInt(keys::kGoldCount, Prefs_GetInt(keys::kGoldCount) + stake).SetInt(keys::kReturnTheGold, 0);
   if (!Prefs().Apply(payBack)) Log_Error("MATCH", "the stake could not be paid back; it is refunded at the next start");
 }
 
 eng::Seq StartNewGameButtonClick::AfterWait(float seconds) {
   co_await eng::Wait(seconds);
-  if (CardManagerReset::cardManagerReset) CardManagerReset::cardManagerReset->ResetIt();
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->OpenStartPnl();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
+  if (auto* reset = CardManagerReset::cardManagerReset) reset->ResetIt();
+  if (auto* game = StartTheGame::startTheGame) game->OpenStartPnl();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
 }
 
 }  // namespace fs

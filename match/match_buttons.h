@@ -6,7 +6,8 @@
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/self_reference.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
@@ -14,10 +15,7 @@ namespace fs {
 class TableButtons : public eng::Component {
  public:
   static inline TableButtons* tableButtons = nullptr;
-  TableButtons() { tableButtons = this; }
-  ~TableButtons() override {
-    if (tableButtons == this) tableButtons = nullptr;
-  }
+  SelfReference<&tableButtons> self_{this};
   ui::Panel* panel = nullptr;
   ui::Widget* reDistributionAgainNumberBg = nullptr;
   ui::Widget* startNewGameNumberBg = nullptr;

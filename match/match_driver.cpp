@@ -3,9 +3,9 @@
 #include <string>
 
 #include "match/bet_panel.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/play_manager.h"
 
 namespace fs {
 
@@ -19,7 +19,8 @@ bool MatchDriver_Act(eng::App& app, int gameMode, int stakeRow) {
   if (result && finish && result->finishPnl && result->finishPnl->IsOpen()) {
     if (finish->newAGameBtn->visible) return result->finishPnl->Click("newGame");
     // The match end is still to come when the last deal's table has just opened.
-    bool over = PlayManager::playManager && PlayManager::playManager->isFinish();
+    const PlayManager* pm = PlayManager::playManager;
+    bool over = pm && pm->isFinish();
     if (!over && finish->continueBtn->visible) return result->finishPnl->Click("continue");
     return false;
   }

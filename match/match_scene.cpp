@@ -1,13 +1,13 @@
 #include "match/match_scene.h"
 
 #include "match/bet_panel.h"
-#include "match/finish_the_game.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
-#include "match/start_the_game.h"
-#include "shell/notification_panel.h"
-#include "shell/shell_components.h"
-#include "shell/ui.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 namespace {
@@ -45,7 +45,7 @@ void MatchScene_Add(eng::World& w) {
   // The result panel: the table of the match, and its continue and new-game buttons.
   PanelObject result = AddPanel(w, "finishPnl", kLayerFinishPanel, true);
   w.AddComponent<FinishPanel>(result.object).finishPnl = &result.panel;
-  FinishTheGame& finish = *FinishTheGame::finishTheGame;
+  FinishTheGame& finish = Required(FinishTheGame::finishTheGame);
   finish.Build(result.panel);
   auto& next = w.AddComponent<ContinueButtonClick>(result.object);
   finish.continueBtn->onClick = [&next] { next.ClickIt(); };

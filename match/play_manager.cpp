@@ -1,23 +1,22 @@
-#include "match/play_manager.h"
+#include "shell/shared/play_manager.h"
 
-#include "auction/bid_manager.h"
 #include "common/game_observer.h"
 #include "common/log.h"
 #include "engine/kv_store.h"
 #include "match/rules/scoring.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/start_the_game.h"
 
 namespace fs {
 namespace {
 
-const char* kNameKeys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
-const char* kAvatarKeys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
 
 }  // namespace
 
 void PlayManager::RemainingNumber(int winner) {
-  BidManager& bm = *BidManager::bidManager;
+  BidManager& bm = Required(BidManager::bidManager);
   DealRecord record;
   for (int seat = 1; seat <= 4; ++seat) {
     record.taken[size_t(seat - 1)] = bm.Taken(seat);
@@ -27,7 +26,7 @@ void PlayManager::RemainingNumber(int winner) {
   record.contract = bm.tenderCount;
   record.lastTrickWinner = winner;
   DealScore score = Score_Deal(record);
-  int k = Prefs_GetInt("whichPartGame");
+  int k = Prefs_GetInt(keys::kWhichPartGame);
   // The four totals, the deal's slots and the counter change in one write.
   eng::KvStore::Batch batch;
   for (int seat = 1; seat <= 4; ++seat) {
@@ -36,9 +35,9 @@ void PlayManager::RemainingNumber(int winner) {
     std::string slot = Score_SlotKey(seat, k);
     if (!slot.empty()) batch.SetInt(slot, score.slot[size_t(seat - 1)]);
   }
-  batch.SetInt("whichPartGame", k + 1);
+  batch.SetInt(keys::kWhichPartGame, k + 1);
   if (!Prefs().Apply(batch)) Log_Error("MATCH", "the deal's scores could not be stored");
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->WritePlayerPrefsPuan(1);
+  if (auto* game = StartTheGame::startTheGame) game->WritePlayerPrefsPuan(1);
   if (GameObserver* o = Game_Observer()) o->OnScore(score.slot, StoredTotals());
   eng::Redraw_Request();
 }
@@ -50,7 +49,7 @@ std::array<int, 4> PlayManager::StoredTotals() {
 }
 
 bool PlayManager::isFinish() const {
-  return Match_IsFinished(Prefs_GetInt("whichPartGame"), Prefs_GetInt("numberOfStarts"), StoredTotals());
+  return Match_IsFinished(Prefs_GetInt(keys::kWhichPartGame), Prefs_GetInt(keys::kNumberOfStarts), StoredTotals());
 }
 
 void PlayManager::winningPlayer() {
@@ -58,9 +57,9 @@ void PlayManager::winningPlayer() {
   for (int seat = 1; seat <= 4; ++seat) {
     Winning w;
     w.seat = seat;
-    w.name = Prefs_GetString(kNameKeys[seat - 1]);
+    w.name = Prefs_GetString(keys::Name(seat));
     w.puan = Prefs_GetInt(Score_TotalKey(seat));
-    w.avartarName = Prefs_GetInt(kAvatarKeys[seat - 1]);
+    w.avartarName = Prefs_GetInt(keys::Avatar(seat));
     int* slots[6] = {&w.firstScore, &w.secondScore, &w.thirdScore, &w.fourthtScore, &w.fifthScore, &w.sixthScore};
     for (int k = 0; k < 6; ++k) *slots[k] = Prefs_GetInt(Score_SlotKey(seat, k));
     winning.push_back(w);

@@ -1,20 +1,21 @@
-#include "match/start_the_game.h"
+#include "shell/shared/start_the_game.h"
 
 #include "auction/auction_scene.h"
-#include "auction/bid_manager.h"
 #include "common/game_observer.h"
 #include "common/log.h"
 #include "match/bet_panel.h"
-#include "match/finish_the_game.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
-#include "match/play_manager.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
-#include "shell/game_context.h"
-#include "shell/notification_panel.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/notification_panel.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -23,8 +24,6 @@
 namespace fs {
 namespace {
 
-const char* kNameKeys[4] = {"Name", "P2Name", "P3Name", "P4Name"};
-const char* kAvatarKeys[4] = {"player1Avatar", "player2Avatar", "player3Avatar", "player4Avatar"};
 
 }  // namespace
 
@@ -52,24 +51,24 @@ void StartTheGame::OpenStartPnl() {
   AbandonDealSteps();
   AuctionScene_Abandon();
   ClearPs();
-  if (CollectThePapers::collectThePapers) CollectThePapers::collectThePapers->ResetCount();
+  if (auto* cp = CollectThePapers::collectThePapers) cp->ResetCount();
   WritePlayerPrefsPuan(0);
-  if (GoldManager::goldManager) GoldManager::goldManager->GoldCountCounter();
-  if (BetPanel::betPanel) BetPanel::betPanel->OpenIt();
+  if (auto* gm = GoldManager::goldManager) gm->GoldCountCounter();
+  if (auto* bet = BetPanel::betPanel) bet->OpenIt();
 }
 
 void StartTheGame::StartANewGame() {
-  if (BetPanel::betPanel && !BetPanel::betPanel->GetBetChoose()) {
-    if (NotificationPanel::notificationPanel) NotificationPanel::notificationPanel->ErrorMessage(kMsgNoStake, "");
+  if (auto* bet = BetPanel::betPanel; bet && !bet->GetBetChoose()) {
+    if (auto* note = NotificationPanel::notificationPanel) note->ErrorMessage(kMsgNoStake, "");
     return;
   }
-  int gold = Prefs_GetInt("goldCount");
-  int stake = Prefs_GetInt("betAmount");
+  int gold = Prefs_GetInt(keys::kGoldCount);
+  int stake = Prefs_GetInt(keys::kBetAmount);
   switch (Match_StartCheck(gold, stake)) {
     case StartCheck::TopUp:
       // A broke player gets a fresh purse instead of a match; the counter keeps its value.
-      Prefs_SetInt("goldCount", kTopUpGold);
-      if (GoldManager::goldManager) GoldManager::goldManager->SetLabels(std::to_string(kTopUpGold));
+      Prefs_SetInt(keys::kGoldCount, kTopUpGold);
+      if (auto* gm = GoldManager::goldManager) gm->SetLabels(std::to_string(kTopUpGold));
       return;
     case StartCheck::Refuse: return;
     case StartCheck::Start: break;
@@ -77,28 +76,28 @@ void StartTheGame::StartANewGame() {
   // The stake, its refund record and the fresh match's scores change in one write: a kill at
   // any moment neither loses nor duplicates gold.
   eng::KvStore::Batch batch;
-  batch.SetInt("returnTheGold", stake).SetInt("goldCount", gold - stake);
+  batch.SetInt(keys::kReturnTheGold, stake).SetInt(keys::kGoldCount, gold - stake);
   for (int seat = 1; seat <= 4; ++seat) batch.SetInt(Score_TotalKey(seat), 0);
   for (int seat = 1; seat <= 4; ++seat)
     for (int k = 0; k < kDealSlots; ++k) batch.SetInt(Score_SlotKey(seat, k), 0);
-  batch.SetInt("whichPartGame", 0);
+  batch.SetInt(keys::kWhichPartGame, 0);
   if (!Prefs().Apply(batch)) {
     Log_Error("MATCH", "the stake could not be stored; the match does not start");
     return;
   }
   AbandonDealSteps();
   Game_Tweens().Reinit();
-  if (AudioControl::audioControl) AudioControl::audioControl->StopApplause();
-  if (GoldManager::goldManager) GoldManager::goldManager->SetCnt(float(gold - stake));
-  if (BetPanel::betPanel) BetPanel::betPanel->CloseIt();
+  if (auto* audio = AudioControl::audioControl) audio->StopApplause();
+  if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold - stake));
+  if (auto* bet = BetPanel::betPanel) bet->CloseIt();
   SetAvatar();
-  if (FinishTheGame::finishTheGame) {
-    FinishTheGame::finishTheGame->StartIt();
-    FinishTheGame::finishTheGame->ResetScores();
+  if (auto* finish = FinishTheGame::finishTheGame) {
+    finish->StartIt();
+    finish->ResetScores();
   }
-  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
-  SetPanel::openPnl = false;
+  if (auto* result = FinishPanel::finishPanel) result->CloseIt();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
+  SetPanel::Close();
   DealStart start = Dealer_NewMatch();
   distributor = start.distributor;
   tenderOrder = start.tenderOrder;
@@ -108,16 +107,16 @@ void StartTheGame::StartANewGame() {
   ++matchesStarted_;
   matchGoldBefore_ = gold;
   if (GameObserver* o = Game_Observer())
-    o->OnMatchStart(matchesStarted_, Prefs_GetInt("numberOfStarts"), Prefs_GetInt("gameMode"), stake, gold);
+    o->OnMatchStart(matchesStarted_, Prefs_GetInt(keys::kNumberOfStarts), Prefs_GetInt(keys::kGameMode), stake, gold);
   DealAndStartAuction();
 }
 
 void StartTheGame::StartContinueGame() {
   AbandonDealSteps();
   Game_Tweens().KillAll();
-  if (FinishPanel::finishPanel) FinishPanel::finishPanel->CloseIt();
-  if (LoadingPanel::loadingPanel) LoadingPanel::loadingPanel->CloseIt();
-  SetPanel::openPnl = false;
+  if (auto* result = FinishPanel::finishPanel) result->CloseIt();
+  if (auto* loading = LoadingPanel::loadingPanel) loading->CloseIt();
+  SetPanel::Close();
   ClearPs();
   ApplyRotation();
   WritePlayerPrefsPuan(1);
@@ -128,7 +127,7 @@ void StartTheGame::StartContinueGame() {
 void StartTheGame::ReDistributionAgain() {
   AbandonDealSteps();
   Game_Tweens().KillAll();
-  SetPanel::openPnl = false;
+  SetPanel::Close();
   AuctionScene_Abandon();
   ApplyRotation();
   WritePlayerPrefsPuan(1);
@@ -146,24 +145,24 @@ void StartTheGame::ApplyRotation() {
 void StartTheGame::DealAndStartAuction() {
   gameState = false;
   ++dealsStarted_;
-  CardManagerReset::cardManagerReset->ResetIt();
-  CardManagerStart::cardManagerStart->StartIt();
-  if (DragAndDrop::dragAndDrop) DragAndDrop::dragAndDrop->b = false;
-  if (BidManager::bidManager) Game_Sequences().Start(BidManager::bidManager->SetTender(), object(), dealGroup_);
+  Required(CardManagerReset::cardManagerReset).ResetIt();
+  Required(CardManagerStart::cardManagerStart).StartIt();
+  if (auto* dd = DragAndDrop::dragAndDrop) dd->b = false;
+  if (auto* bm = BidManager::bidManager) Game_Sequences().Start(bm->SetTender(), object(), dealGroup_);
   eng::Redraw_Request();
 }
 
 void StartTheGame::SetAvatar() {
   for (int seat = 1; seat <= 4; ++seat) {
-    pAvatar[size_t(seat - 1)] = Prefs_GetInt(kAvatarKeys[seat - 1]);
-    pNameTxt[size_t(seat - 1)] = Prefs_GetString(kNameKeys[seat - 1]);
+    pAvatar[size_t(seat - 1)] = Prefs_GetInt(keys::Avatar(seat));
+    pNameTxt[size_t(seat - 1)] = Prefs_GetString(keys::Name(seat));
   }
   eng::Redraw_Request();
 }
 
 void StartTheGame::WritePlayerPrefsNames() {
   for (int seat = 4; seat >= 1; --seat) {
-    const char* key = kNameKeys[seat - 1];
+    std::string_view key = keys::Name(seat);
     pNameTxt[size_t(seat - 1)] = Prefs().HasKey(key) ? Prefs_GetString(key) : "Oyuncu " + std::to_string(seat);
   }
   eng::Redraw_Request();
@@ -171,20 +170,20 @@ void StartTheGame::WritePlayerPrefsNames() {
 
 void StartTheGame::WritePlayerPrefsPuan(int p) {
   if (p == 0) {
-    SeatsView::LightOnly(1);
+    PlateLight::LightOnly(1);
     pPuanNegative = {};
     pPuanTxt = {"0", "0", "0", "0"};
     eng::Redraw_Request();
     return;
   }
-  if (PlayManager::playManager) PlayManager::playManager->winningPlayer();
+  if (auto* pm = PlayManager::playManager) pm->winningPlayer();
   for (int seat = 1; seat <= 4; ++seat) {
     int total = Prefs_GetInt(Score_TotalKey(seat));
     pPuanNegative[size_t(seat - 1)] = total < 0;
     pPuanTxt[size_t(seat - 1)] = std::to_string(total);
   }
   // The first bidder's plate: the seat after the dealer.
-  SeatsView::LightOnly(distributor >= 1 && distributor <= 4 ? distributor % 4 + 1 : 0);
+  PlateLight::LightOnly(distributor >= 1 && distributor <= 4 ? distributor % 4 + 1 : 0);
 }
 
 void StartTheGame::ClearPs() {
@@ -194,7 +193,7 @@ void StartTheGame::ClearPs() {
       ps->Clear();
     }
   }
-  if (AudioControl::audioControl) AudioControl::audioControl->StopApplause();
+  if (auto* audio = AudioControl::audioControl) audio->StopApplause();
   eng::Redraw_Request();
 }
 

@@ -17,4 +17,10 @@ void Memory_ReturnFreedPagesEarly() {
 #endif
 }
 
+void Memory_ReturnFreedPages() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace fs::eng

@@ -9,4 +9,8 @@ namespace fs::eng {
 // offers no such setting.
 void Memory_ReturnFreedPagesEarly();
 
+// Gives back now the freed pages the allocator still holds, in every thread's arena (after a burst
+// of work on worker threads, say). A no-op where the C library cannot.
+void Memory_ReturnFreedPages();
+
 }  // namespace fs::eng

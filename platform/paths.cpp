@@ -56,4 +56,6 @@ std::filesystem::path Paths_SettingsFile(const std::filesystem::path& dataDir) {
   return dataDir / "settings.db";
 }
 
+std::filesystem::path Paths_HostedFile(const std::filesystem::path& dataDir) { return dataDir / "hosted.db"; }
+
 }  // namespace fs::eng

@@ -1,4 +1,5 @@
-// Where the game keeps its files on this machine: the data folder, and the settings file in it.
+// Where the game keeps its files on this machine: the data folder, and the settings file and the
+// embedded hosted database in it.
 //
 // The folder is the one given on the command line, else $XDG_DATA_HOME/fourseat, else
 // ~/.local/share/fourseat, else (no home folder) ./fourseat-data. It is created when missing.
@@ -23,5 +24,8 @@ std::filesystem::path Paths_DataDir(const std::optional<std::filesystem::path>& 
 
 // The settings file inside the data folder: "settings.db".
 std::filesystem::path Paths_SettingsFile(const std::filesystem::path& dataDir);
+
+// The embedded hosted database inside the data folder: "hosted.db".
+std::filesystem::path Paths_HostedFile(const std::filesystem::path& dataDir);
 
 }  // namespace fs::eng

@@ -11,28 +11,29 @@
 #include <set>
 #include <string>
 
+#include "auction/auction_driver.h"
 #include "auction/rules/card_choice.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
 #include "engine/kv_store.h"
 #include "engine/video.h"
-#include "match/start_the_game.h"
-#include "shell/shell_components.h"
+#include "match/bet_panel.h"
+#include "match/match_driver.h"
+#include "match/rules/match_rules.h"
+#include "match/rules/scoring.h"
+#include "platform/system_language.h"
+#include "shell/autoplay.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
+#include "shell/shared/ui.h"
 #include "shell/table_scene.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 #include "table/drag_and_drop.h"
 #include "table/rules/legality.h"
-#include "auction/auction_driver.h"
-#include "match/bet_panel.h"
-#include "match/finish_the_game.h"
-#include "match/match_driver.h"
-#include "match/rules/match_rules.h"
-#include "match/rules/scoring.h"
-#include "shell/game_context.h"
-#include "shell/ui.h"
-#include "platform/system_language.h"
-#include "shell/autoplay.h"
 
 namespace fs {
 namespace {
@@ -192,7 +193,7 @@ class Checker : public fs::GameObserver {
 
 // Every card is in exactly one list, or is the human's card on its way to the table.
 std::string CheckCards(int deal) {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
+  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
   static std::vector<uint8_t> seen;
   seen.assign(4096, 0);
   size_t count = 0;
@@ -214,21 +215,21 @@ std::string CheckCards(int deal) {
   add(cm.player3Lst, "hand 3");
   add(cm.player4Lst, "hand 4");
   add(cm.TableCardLst, "table");
-  add(fs::CollectThePapers::collectThePapers->collectLst, "collected");
+  add(fs::Required(fs::CollectThePapers::collectThePapers).collectLst, "collected");
   if (!problem.empty()) return problem;
-  fs::eng::ObjectId flying = fs::DragAndDrop::dragAndDrop ? fs::DragAndDrop::dragAndDrop->CardInFlight()
-                                                          : fs::eng::ObjectId{};
+  fs::eng::ObjectId flying;
+  if (auto* dd = fs::DragAndDrop::dragAndDrop) flying = dd->CardInFlight();
   if (!flying.IsNull() && (flying.index >= seen.size() || !seen[flying.index])) ++count;
   // At the start panel between matches no deal is on: the last deal's piles are in no list.
-  bool betweenMatches = fs::BetPanel::betPanel && fs::BetPanel::betPanel->betPnl &&
-                        fs::BetPanel::betPanel->betPnl->IsShown();
+  const fs::BetPanel* bet = fs::BetPanel::betPanel;
+  bool betweenMatches = bet && bet->betPnl && bet->betPnl->IsShown();
   if (deal > 0 && count != 80 && !betweenMatches)
     return "only " + std::to_string(count) + " of the 80 cards are in the table's lists";
   return {};
 }
 
 std::vector<fs::Card> HumanHand() {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
+  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
   std::vector<fs::Card> hand;
   for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
     for (fs::eng::ObjectId o : *row) hand.push_back(cm.CardOf(o));
@@ -236,7 +237,7 @@ std::vector<fs::Card> HumanHand() {
 }
 
 fs::eng::ObjectId HumanCardAt(size_t index) {
-  fs::CardManager& cm = *fs::CardManager::cardManager;
+  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
   for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst}) {
     if (index < row->size()) return (*row)[index];
     index -= row->size();
@@ -265,7 +266,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
 
   fs::eng::App app;
   app.SetStore(fs::eng::KvStore::OpenInMemory());
-  app.store()->SetInt("ToTthrowPaper", mode == "tap" ? 1 : 2);
+  app.store()->SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2);
   app.rng().Seed(seed);
   if (!shots.empty()) {
     fs::eng::VideoConfig vc;
@@ -315,10 +316,11 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     }
     if (app.clock().time > kMaxGameSeconds) {
       fs::Game_SetObserver(nullptr);
-      fs::StartTheGame& g = *fs::StartTheGame::startTheGame;
+      fs::StartTheGame& g = fs::Required(fs::StartTheGame::startTheGame);
       std::string state = " (trick play " + std::string(g.gameState ? "on" : "off") + ", seat to act " +
                           std::to_string(g.order) + ", seat to bid " + std::to_string(g.tenderOrder) + ", " +
-                          std::to_string(fs::CardManager::cardManager->TableCardLst.size()) + " cards on the table, " +
+                          std::to_string(fs::Required(fs::CardManager::cardManager).TableCardLst.size()) +
+                          " cards on the table, " +
                           "panel open " + (fs::SetPanel::openPnl ? "yes" : "no") + ")";
       return {false, "seed " + std::to_string(seed) + ", deal " + std::to_string(checker.deal) +
                          ": the game stopped moving" + state, checker.dealsEnded, 0};
@@ -361,13 +363,13 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     {
       int k = checker.match;
       int mode = 1 + (k % 3), row = 1 + (k / 3) % 3;
-      int gold = fs::Prefs_GetInt("goldCount");
+      int gold = fs::Prefs_GetInt(fs::keys::kGoldCount);
       while (row > 1 && fs::Stake_Tiers(mode)[size_t(row - 1)] > gold) --row;
       while (mode > 1 && fs::Stake_Tiers(mode)[0] > gold) --mode;
       // The second match's start panel, once its mode and stake are chosen and before start.
       fs::BetPanel* bet = fs::BetPanel::betPanel;
       if (!shots.empty() && !stakePanelShot && k >= 1 && bet && bet->betPnl && bet->betPnl->IsOpen() &&
-          bet->GetBetChoose() && fs::Prefs_GetInt("gameMode") == mode) {
+          bet->GetBetChoose() && fs::Prefs_GetInt(fs::keys::kGameMode) == mode) {
         shot("mode-stake-panel.png");
         stakePanelShot = true;
       }
@@ -375,8 +377,8 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (fs::AuctionDriver_Act(app, driverRng)) continue;
     }
 
-    fs::StartTheGame& game = *fs::StartTheGame::startTheGame;
-    fs::CardManager& cm = *fs::CardManager::cardManager;
+    fs::StartTheGame& game = fs::Required(fs::StartTheGame::startTheGame);
+    fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
     if (!firstTrickShot && checker.deal == 1 && cm.TableCardLst.size() == 4 && app.tweens().ActiveCount() == 0) {
       shot("first-trick.png");
       firstTrickShot = true;
@@ -414,11 +416,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       }
       continue;
     }
-    if (app.tweens().ActiveCount() > 0 || (fs::DragAndDrop::dragAndDrop && fs::DragAndDrop::dragAndDrop->b)) continue;
+    const fs::DragAndDrop* dd = fs::DragAndDrop::dragAndDrop;
+    if (app.tweens().ActiveCount() > 0 || (dd && dd->b)) continue;
     std::vector<fs::Card> hand = HumanHand();
     if (hand.empty()) continue;
     std::vector<fs::Card> table = cm.Cards(cm.TableCardLst);
-    int pick = fs::CardChoice_Find(hand, table, fs::TrumpManager::trumpManager->trump);
+    int pick = fs::CardChoice_Find(hand, table, fs::Required(fs::TrumpManager::trumpManager).trump);
     fs::eng::ObjectId card = HumanCardAt(size_t(pick));
     // Press on the card's visible part: its upper left corner, which the next row does not cover.
     fs::eng::Vec3 at = app.world().Position(card);

@@ -1,14 +1,15 @@
 #include "shell/table_scene.h"
 
 #include "auction/auction_scene.h"
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
-#include "match/finish_the_game.h"
 #include "match/match_scene.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "shell/table_views.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
@@ -117,7 +118,7 @@ void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
   w.AddComponent<FeltView>(views);
   w.AddComponent<CardsView>(views);
   w.AddComponent<SeatsView>(views);
-  SeatsView::LightOnly(1);
+  PlateLight::LightOnly(1);
 }
 
 void TableScene_Register(eng::App& app, const TableSceneOptions& options) {

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
 #include "engine/card_art.h"
 #include "engine/video.h"
-#include "match/finish_the_game.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -69,7 +71,7 @@ void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::s
 }  // namespace
 
 void FeltView::Draw(eng::DrawContext& dc) const {
-  int background = std::clamp(Prefs_GetInt("background"), 1, 10);
+  int background = std::clamp(Prefs_GetInt(keys::kBackground), 1, 10);
   dc.video.DrawUiTexture({0, 0, eng::Video::kRefWidth, eng::Video::kRefHeight}, dc.art.felt[background - 1]);
 }
 
@@ -118,7 +120,7 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
   for (int seat = 1; seat <= 4; ++seat) {
     SeatLayout l = LayoutOf(seat);
     Rect p = l.panel;
-    bool lit = plateLit[size_t(seat - 1)];
+    bool lit = PlateLight::plateLit[size_t(seat - 1)];
     dc.video.DrawUiRect({p.x - 3, p.y - 3, p.w + 6, p.h + 6}, lit ? kPlateLit : Color{0, 0, 0, 0.35f}, 14);
     dc.video.DrawUiRect(p, kPlate, 12);
     float avatar = seat == 3 ? 56 : 60;

@@ -2,8 +2,6 @@
 // numbers. Views only read the state of the table's components.
 #pragma once
 
-#include <array>
-
 #include "engine/app.h"
 #include "engine/scene.h"
 
@@ -26,20 +24,13 @@ class CardsView : public eng::Component {
 };
 
 // The four seats: avatar, name plate (lit for the seat to act), match total, bid and deal numbers;
-// the human's score row; the computer seats' hidden hands as small fans of backs.
+// the human's score row; the computer seats' hidden hands as small fans of backs. The plates'
+// light is PlateLight's.
 class SeatsView : public eng::Component {
  public:
   bool Draws() const override { return true; }
   int DrawLayer() const override { return 1000; }
   void Draw(eng::DrawContext& dc) const override;
-
-  // The name plates: lit (true) for the seat to act. Index 0 is seat 1. Set by the table's
-  // components as they hand the turn on.
-  static inline std::array<bool, 4> plateLit{};
-  static void LightOnly(int seat) {
-    for (int s = 1; s <= 4; ++s) plateLit[size_t(s - 1)] = s == seat;
-    eng::Redraw_Request();
-  }
 };
 
 }  // namespace fs

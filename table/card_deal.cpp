@@ -1,16 +1,17 @@
 #include "table/card_deal.h"
 
 #include "common/game_observer.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/start_the_game.h"
 #include "table/card_manager.h"
 #include "table/player1.h"
 
 namespace fs {
 
 void CardManagerStart::StartIt() {
-  CardManager& cm = *CardManager::cardManager;
-  Deal_Build(Prefs_GetInt("gameMode"), Game_Rng(), hands_);
+  CardManager& cm = Required(CardManager::cardManager);
+  Deal_Build(Prefs_GetInt(keys::kGameMode), Game_Rng(), hands_);
   // The rules deal in card ids; the draw pile is empty again once the hands are full.
   cm.CardLst.clear();
   for (int seat = 1; seat <= 4; ++seat) {
@@ -22,13 +23,13 @@ void CardManagerStart::StartIt() {
     std::array<std::vector<Card>, 4> cards;
     for (int seat = 1; seat <= 4; ++seat) cards[size_t(seat - 1)] = cm.Cards(cm.Hand(seat));
     int dealer = StartTheGame::startTheGame ? StartTheGame::startTheGame->distributor : 0;
-    o->OnDeal(dealer, Prefs_GetInt("gameMode"), cards);
+    o->OnDeal(dealer, Prefs_GetInt(keys::kGameMode), cards);
   }
-  if (DistributeCards::distributeCards) DistributeCards::distributeCards->SetIt();
+  if (auto* dist = DistributeCards::distributeCards) dist->SetIt();
 }
 
 void DistributeCards::SetIt() {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   eng::World& w = world();
   eng::ObjectId anchors[3] = {player2Pos, player3Pos, player4Pos};
   for (int i = 0; i < 20; ++i)
@@ -41,7 +42,7 @@ void DistributeCards::SetIt() {
       w.SetLocalRotation(card, {0, 0, 0});
       w.SetLocalScale(card, {0, 0, 0});
     }
-  if (Player1::player1) Player1::player1->order = true;
+  if (auto* p1 = Player1::player1) p1->order = true;
 }
 
 }  // namespace fs

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 #include "table/rules/deal.h"
 
 namespace fs {
@@ -10,10 +11,7 @@ namespace fs {
 class CardManagerStart : public eng::Component {
  public:
   static inline CardManagerStart* cardManagerStart = nullptr;
-  CardManagerStart() { cardManagerStart = this; }
-  ~CardManagerStart() override {
-    if (cardManagerStart == this) cardManagerStart = nullptr;
-  }
+  SelfReference<&cardManagerStart> self_{this};
 
   // Build, stack, shuffle and deal, then DistributeCards::SetIt(). Relies on the per-deal reset:
   // the draw pile and all four hands are empty when it begins.
@@ -26,10 +24,7 @@ class CardManagerStart : public eng::Component {
 class DistributeCards : public eng::Component {
  public:
   static inline DistributeCards* distributeCards = nullptr;
-  DistributeCards() { distributeCards = this; }
-  ~DistributeCards() override {
-    if (distributeCards == this) distributeCards = nullptr;
-  }
+  SelfReference<&distributeCards> self_{this};
 
   eng::ObjectId player2Pos, player3Pos, player4Pos;  // the computer seats' anchors
 

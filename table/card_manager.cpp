@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "auction/bid_manager.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
-#include "shell/shell_components.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
 #include "table/collect_the_papers.h"
 
 namespace fs {
@@ -74,23 +74,23 @@ std::vector<Card> CardManager::Cards(const CardList& list) const {
 }
 
 void CardManagerReset::ResetIt() {
-  CardManager& cm = *CardManager::cardManager;
-  if (TenderManager::tenderManager) TenderManager::tenderManager->ReSetTender();
-  SetPanel::openPnl = false;
+  CardManager& cm = Required(CardManager::cardManager);
+  if (auto* tender = TenderManager::tenderManager) tender->ReSetTender();
+  SetPanel::Close();
   for (CardList* l : {&cm.CardLst, &cm.player1Lst, &cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst,
                       &cm.player2Lst, &cm.player3Lst, &cm.player4Lst, &cm.TableCardLst})
     l->clear();
-  if (CollectThePapers::collectThePapers) CollectThePapers::collectThePapers->ResetCount();
+  if (auto* cp = CollectThePapers::collectThePapers) cp->ResetCount();
   // A deal abandoned in the middle of a trick must not leave the next deal's cards landing
   // nearer the camera (below -1 a card would count as slammed).
   CollectThePapers::z = 0;
-  if (PlayManager::playManager) PlayManager::playManager->playOrderList.clear();
+  if (auto* pm = PlayManager::playManager) pm->playOrderList.clear();
   if (BidManager* bm = BidManager::bidManager) {
     bm->ResetIt();
     bm->p1Taken = bm->p2Taken = bm->p3Taken = bm->p4Taken = 0;
   }
   eng::World& w = world();
-  if (FinishTheGame::finishTheGame) w.SetActive(FinishTheGame::finishTheGame->player0Bg, false);
+  if (auto* finish = FinishTheGame::finishTheGame) w.SetActive(finish->player0Bg, false);
   eng::Vec3 spot = w.Position(cm.wpStones);
   x = spot.x;
   y = spot.y;

@@ -12,6 +12,7 @@
 #include "common/card.h"
 #include "engine/app.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -26,10 +27,7 @@ inline constexpr float kCardMeshHeight = 7.2f;
 class CardManager : public eng::Component {
  public:
   static inline CardManager* cardManager = nullptr;
-  CardManager() { cardManager = this; }
-  ~CardManager() override {
-    if (cardManager == this) cardManager = nullptr;
-  }
+  SelfReference<&cardManager> self_{this};
 
   eng::ObjectId wpStones;  // the deck spot
   CardList CardLst;        // the draw pile; index 0 is the top
@@ -64,10 +62,7 @@ class CardManager : public eng::Component {
 class CardManagerReset : public eng::Component {
  public:
   static inline CardManagerReset* cardManagerReset = nullptr;
-  CardManagerReset() { cardManagerReset = this; }
-  ~CardManagerReset() override {
-    if (cardManagerReset == this) cardManagerReset = nullptr;
-  }
+  SelfReference<&cardManagerReset> self_{this};
 
   float x = 0, y = 0, z = 0;  // the deck spot, read again at every reset
 

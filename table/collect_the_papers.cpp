@@ -1,14 +1,14 @@
 #include "table/collect_the_papers.h"
 
-#include "auction/bid_manager.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
-#include "match/finish_the_game.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/finish_the_game.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/rules/trick.h"
 
 namespace fs {
@@ -30,9 +30,9 @@ eng::Seq CollectThePapers::CollectIt(float t) {
   winner = won.player;
   pm->playOrderList.clear();
   z = 0;
-  SeatsView::LightOnly(0);
+  PlateLight::LightOnly(0);
 
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   go = {};
   for (eng::ObjectId card : cm.TableCardLst) {
     Card c = cm.CardOf(card);
@@ -53,10 +53,10 @@ eng::Seq CollectThePapers::CollectIt(float t) {
 
 void CollectThePapers::CollectPart5(uint32_t group) {
   if (group != DealGroup()) return;  // the deal was abandoned while the card rose
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayPaper1();
+  if (auto* audio = AudioControl::audioControl) audio->PlayPaper1();
   eng::Tweens& tw = Game_Tweens();
   tw.Scale(go, {0.2f, 0.18f, 1}, 0.1f);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   for (eng::ObjectId card : cm.TableCardLst) {
     float rnd = 0;
     switch (winner) {
@@ -84,7 +84,7 @@ eng::Seq CollectThePapers::CollectIt1(float t) {
   eng::World& w = world();
   eng::Tweens& tw = Game_Tweens();
   eng::Vec3 to = w.Position(pile);
-  for (eng::ObjectId card : CardManager::cardManager->TableCardLst) {
+  for (eng::ObjectId card : Required(CardManager::cardManager).TableCardLst) {
     eng::TweenId s = tw.NewSequence();
     tw.Append(s, tw.Rotate(card, {fx, fy, w.LocalRotation(card).z}, 0.4f));
     tw.Append(s, tw.Move(card, to, 0.3f));
@@ -95,41 +95,40 @@ eng::Seq CollectThePapers::CollectIt1(float t) {
 
 eng::Seq CollectThePapers::CollectIt2() {
   co_await eng::Wait(0.5f);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   cnt = 0;
   for (eng::ObjectId card : cm.TableCardLst) {
     cnt += cm.CardOf(card).value;
     collectLst.push_back(card);
   }
   cm.TableCardLst.clear();
-  if (BidManager::bidManager) BidManager::bidManager->SetTaken(winner, cnt);
+  if (auto* bm = BidManager::bidManager) bm->SetTaken(winner, cnt);
   if (GameObserver* o = Game_Observer()) o->OnTrick(winner, cnt);
   if (collectLst.size() >= size_t(kDeckSize)) {
     Finish();
     co_return;
   }
-  SeatsView::LightOnly(winner);
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->order = winner;
+  PlateLight::LightOnly(winner);
+  if (auto* game = StartTheGame::startTheGame) game->order = winner;
 }
 
 void CollectThePapers::Finish() {
-  if (GameObserver* o = Game_Observer(); o && BidManager::bidManager) {
-    BidManager& bm = *BidManager::bidManager;
-    o->OnDealEnd({bm.p1Taken, bm.p2Taken, bm.p3Taken, bm.p4Taken}, winner);
-  }
+  GameObserver* o = Game_Observer();
+  if (auto* bm = BidManager::bidManager; o && bm)
+    o->OnDealEnd({bm->p1Taken, bm->p2Taken, bm->p3Taken, bm->p4Taken}, winner);
   PlayManager* pm = PlayManager::playManager;
   if (pm) pm->RemainingNumber(winner);
-  if (StartTheGame::startTheGame) StartTheGame::startTheGame->gameState = false;
+  if (auto* game = StartTheGame::startTheGame) game->gameState = false;
   if (pm) pm->winningPlayer();
-  if (FinishTheGame::finishTheGame) FinishTheGame::finishTheGame->WriteResult();
-  if (FinishPanel::finishPanel) FinishPanel::finishPanel->OpenIt();
+  if (auto* finish = FinishTheGame::finishTheGame) finish->WriteResult();
+  if (auto* result = FinishPanel::finishPanel) result->OpenIt();
   Game_Sequences().Start(FinishEnum(), object(), DealGroup());
 }
 
 eng::Seq CollectThePapers::FinishEnum() {
   co_await eng::Wait(0.3f);
-  if (PlayManager::playManager && PlayManager::playManager->isFinish() && FinishTheGame::finishTheGame)
-    FinishTheGame::finishTheGame->FinishIt();
+  PlayManager* pm = PlayManager::playManager;
+  if (auto* finish = FinishTheGame::finishTheGame; finish && pm && pm->isFinish()) finish->FinishIt();
 }
 
 }  // namespace fs

@@ -10,6 +10,7 @@
 #include "common/card.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "shell/shared/self_reference.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -17,10 +18,7 @@ namespace fs {
 class CollectThePapers : public eng::Component {
  public:
   static inline CollectThePapers* collectThePapers = nullptr;
-  CollectThePapers() { collectThePapers = this; }
-  ~CollectThePapers() override {
-    if (collectThePapers == this) collectThePapers = nullptr;
-  }
+  SelfReference<&collectThePapers> self_{this};
 
   // The depth at which the next card of a trick lands; 0 at each trick's start, 0.1 lower per card.
   static inline float z = 0;

@@ -1,18 +1,19 @@
 #include "table/computer_players.h"
 
 #include "auction/rules/card_choice.h"
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/table_views.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 
 namespace fs {
 
-void StartPlayer::SetGameSpeed() { delay = Prefs_GetString("gameSpeed") == "Fast" ? 0.5f : 1.0f; }
+void StartPlayer::SetGameSpeed() { delay = Prefs_GetString(keys::kGameSpeed) == "Fast" ? 0.5f : 1.0f; }
 
 void ComputerSeat::Update() {
   StartTheGame* game = StartTheGame::startTheGame;
@@ -24,7 +25,7 @@ void ComputerSeat::Update() {
 eng::Seq ComputerSeat::enumerator() {
   bl = false;
   co_await eng::Wait(StartPlayer::startPlayer ? StartPlayer::startPlayer->delay : 1.0f);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   CardList& hand = cm.Hand(def_.seat);
   if (!hand.empty()) {
     std::vector<Card> handCards = cm.Cards(hand);
@@ -46,7 +47,7 @@ eng::Seq ComputerSeat::enumerator() {
     CollectThePapers::z -= 0.1f;
     cm.TableCardLst.push_back(go);
     Card c = cm.CardOf(go);
-    if (PlayManager::playManager) PlayManager::playManager->SetPlayOrderList(def_.seat, c.suit, c.value);
+    if (auto* pm = PlayManager::playManager) pm->SetPlayOrderList(def_.seat, c.suit, c.value);
     if (GameObserver* o = Game_Observer()) o->OnPlay(def_.seat, c);
   }
   bl = true;
@@ -57,7 +58,7 @@ eng::Seq ComputerSeat::enumerator() {
 eng::Seq ComputerSeat::enumerator1() {
   co_await eng::WaitUntil([this] { return bl; });
   co_await eng::Wait(0.2f);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   StartTheGame* game = StartTheGame::startTheGame;
   if (cm.TableCardLst.size() == 4) {
     if (CollectThePapers* cp = CollectThePapers::collectThePapers)
@@ -65,8 +66,8 @@ eng::Seq ComputerSeat::enumerator1() {
   } else if (game) {
     int next = def_.seat == 4 ? 1 : def_.seat + 1;
     game->order = next;
-    SeatsView::plateLit[size_t(def_.seat - 1)] = false;
-    SeatsView::plateLit[size_t(next - 1)] = true;
+    PlateLight::plateLit[size_t(def_.seat - 1)] = false;
+    PlateLight::plateLit[size_t(next - 1)] = true;
     eng::Redraw_Request();
   }
 }

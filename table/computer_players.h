@@ -5,6 +5,7 @@
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -13,10 +14,7 @@ namespace fs {
 class StartPlayer : public eng::Component {
  public:
   static inline StartPlayer* startPlayer = nullptr;
-  StartPlayer() { startPlayer = this; }
-  ~StartPlayer() override {
-    if (startPlayer == this) startPlayer = nullptr;
-  }
+  SelfReference<&startPlayer> self_{this};
   float delay = 1.0f;
   void Start() override { SetGameSpeed(); }
   void SetGameSpeed();
@@ -49,28 +47,22 @@ class ComputerSeat : public eng::Component {
 class Player2 : public ComputerSeat {
  public:
   static inline Player2* player2 = nullptr;
-  Player2() : ComputerSeat({2, 4.1f, 4.6f}) { player2 = this; }
-  ~Player2() override {
-    if (player2 == this) player2 = nullptr;
-  }
+  SelfReference<&player2> self_{this};
+  Player2() : ComputerSeat({2, 4.1f, 4.6f}) {}
 };
 
 class Player3 : public ComputerSeat {
  public:
   static inline Player3* player3 = nullptr;
-  Player3() : ComputerSeat({3, 5.0f, 5.5f}) { player3 = this; }
-  ~Player3() override {
-    if (player3 == this) player3 = nullptr;
-  }
+  SelfReference<&player3> self_{this};
+  Player3() : ComputerSeat({3, 5.0f, 5.5f}) {}
 };
 
 class Player4 : public ComputerSeat {
  public:
   static inline Player4* player4 = nullptr;
-  Player4() : ComputerSeat({4, 3.5f, 4.0f}) { player4 = this; }
-  ~Player4() override {
-    if (player4 == this) player4 = nullptr;
-  }
+  SelfReference<&player4> self_{this};
+  Player4() : ComputerSeat({4, 3.5f, 4.0f}) {}
 };
 
 }  // namespace fs

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "auction/trump_manager.h"
 #include "common/game_observer.h"
 #include "engine/card_art.h"
-#include "match/play_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
-#include "shell/table_views.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/plate_light.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 #include "table/player1.h"
@@ -38,7 +39,7 @@ uint32_t DealGroup() { return StartTheGame::startTheGame ? StartTheGame::startTh
 Suit Trump() { return TrumpManager::trumpManager ? TrumpManager::trumpManager->trump : Suit::Hearts; }
 
 void PlayCardSound() {
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayPaper();
+  if (auto* audio = AudioControl::audioControl) audio->PlayPaper();
 }
 
 // The human's hand: the three rows, in row order.
@@ -103,7 +104,7 @@ void DragAndDrop::Draw(eng::DrawContext& dc) const {
 // Picking
 
 bool DragAndDrop::InHand(eng::ObjectId card) const {
-  const CardManager& cm = *CardManager::cardManager;
+  const CardManager& cm = Required(CardManager::cardManager);
   for (const CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
     if (std::find(row->begin(), row->end(), card) != row->end()) return true;
   return false;
@@ -208,7 +209,7 @@ void DragAndDrop::SetB(bool a) {
 // The legality test
 
 void DragAndDrop::ThrowPaper(bool dd) {
-  const CardManager& cm = *CardManager::cardManager;
+  const CardManager& cm = Required(CardManager::cardManager);
   std::vector<Card> hand = HandCards(cm);
   std::vector<Card> table = cm.Cards(cm.TableCardLst);
   if (Play_IsLegal(cm.CardOf(touchGo), hand, table, Trump()))
@@ -221,7 +222,7 @@ void DragAndDrop::ThrowPaper(bool dd) {
 // The throw
 
 void DragAndDrop::ThrowPaper1(bool dd) {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   for (CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
     std::erase(*row, touchGo);
   inFlight_ = touchGo;
@@ -234,7 +235,7 @@ void DragAndDrop::ThrowPaper1(bool dd) {
 }
 
 bool DragAndDrop::IsItTheBiggest() const {
-  const CardManager& cm = *CardManager::cardManager;
+  const CardManager& cm = Required(CardManager::cardManager);
   std::vector<Card> goneOrHeld = HandCards(cm);
   if (const CollectThePapers* cp = CollectThePapers::collectThePapers)
     for (eng::ObjectId o : cp->collectLst) goneOrHeld.push_back(cm.CardOf(o));
@@ -258,18 +259,18 @@ void DragAndDrop::PlayDustPs() {
   dustPs.position = world().Position(touchGo);
   dustPs.Play();
   eng::Redraw_Request();
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayKnock();
+  if (auto* audio = AudioControl::audioControl) audio->PlayKnock();
 }
 
 eng::Seq DragAndDrop::ThrowPaper3(float t) {
   co_await eng::Wait(t);
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   CollectThePapers::z -= 0.1f;
-  SetPos::setPos->SetIt(cm.player1Lst, false);
+  Required(SetPos::setPos).SetIt(cm.player1Lst, false);
   cm.TableCardLst.push_back(touchGo);
   inFlight_ = {};
   Card c = cm.CardOf(touchGo);
-  if (PlayManager::playManager) PlayManager::playManager->SetPlayOrderList(1, c.suit, c.value);
+  if (auto* pm = PlayManager::playManager) pm->SetPlayOrderList(1, c.suit, c.value);
   if (GameObserver* o = Game_Observer()) o->OnPlay(1, c);
   StartTheGame* game = StartTheGame::startTheGame;
   if (cm.TableCardLst.size() == 4) {
@@ -278,8 +279,8 @@ eng::Seq DragAndDrop::ThrowPaper3(float t) {
       Game_Sequences().Start(cp->CollectIt(0.4f), object(), DealGroup());
   } else {
     if (game) game->order = 2;
-    SeatsView::plateLit[0] = false;
-    SeatsView::plateLit[1] = true;
+    PlateLight::plateLit[0] = false;
+    PlateLight::plateLit[1] = true;
     eng::Redraw_Request();
   }
   b = false;
@@ -289,10 +290,10 @@ eng::Seq DragAndDrop::ThrowPaper3(float t) {
 // ---------------------------------------------------------------------------------------------
 // The play mode
 
-void SetToTthrowPaper::Start() { tt = Prefs_GetInt("ToTthrowPaper"); }
+void SetToTthrowPaper::Start() { tt = Prefs_GetInt(keys::kToTthrowPaper); }
 
 void SetToTthrowPaper::SetIt(int p) {
-  Prefs_SetInt("ToTthrowPaper", p);
+  Prefs_SetInt(keys::kToTthrowPaper, p);
   tt = p;
 }
 

@@ -19,16 +19,14 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
 class DragAndDrop : public eng::Component {
  public:
   static inline DragAndDrop* dragAndDrop = nullptr;
-  DragAndDrop() { dragAndDrop = this; }
-  ~DragAndDrop() override {
-    if (dragAndDrop == this) dragAndDrop = nullptr;
-  }
+  SelfReference<&dragAndDrop> self_{this};
 
   // Scene data: the human's spot on the table (only x is read).
   eng::ObjectId WpDiscardedP1;
@@ -100,10 +98,7 @@ class DragAndDrop : public eng::Component {
 class SetToTthrowPaper : public eng::Component {
  public:
   static inline SetToTthrowPaper* setToTthrowPaper = nullptr;
-  SetToTthrowPaper() { setToTthrowPaper = this; }
-  ~SetToTthrowPaper() override {
-    if (setToTthrowPaper == this) setToTthrowPaper = nullptr;
-  }
+  SelfReference<&setToTthrowPaper> self_{this};
   int tt = 0;  // the play mode: 1 tap, anything else drag
 
   // Reads the stored "ToTthrowPaper" (0, drag mode, when absent).

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "auction/bid_manager.h"
 #include "common/game_observer.h"
-#include "auction/trump_manager.h"
-#include "match/start_the_game.h"
-#include "shell/game_context.h"
+#include "shell/shared/bid_manager.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "table/rules/hand_sort.h"
 
 namespace fs {
@@ -47,7 +47,7 @@ void WayPoints::CreateAll(eng::World& world) {
 }
 
 void PutInOrder_SortHand(CardList& hand) {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   std::vector<int> ids;
   ids.reserve(hand.size());
   for (eng::ObjectId o : hand) ids.push_back(cm.CardId(o));
@@ -57,7 +57,7 @@ void PutInOrder_SortHand(CardList& hand) {
 }
 
 void SetPos::SetIt(CardList& lst, bool p) {
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   if (p) {
     if (!lst.empty()) {
       size_t i = 0;
@@ -69,7 +69,7 @@ void SetPos::SetIt(CardList& lst, bool p) {
     if (GameObserver* o = Game_Observer())
       o->OnRows(cm.Cards(cm.player1TopLst), cm.Cards(cm.player1MiddleLst), cm.Cards(cm.player1BottomLst));
   }
-  WayPoints& wp = *WayPoints::wayPoints;
+  WayPoints& wp = Required(WayPoints::wayPoints);
   LayOutRow(cm.player1TopLst, wp.wpTop.data(), 7);
   LayOutRow(cm.player1MiddleLst, wp.wpMiddle.data(), 7);
   LayOutRow(cm.player1BottomLst, wp.wpBottom.data(), 6);
@@ -115,19 +115,19 @@ void Player1::FixedUpdate() {
     }
     default: break;
   }
-  CardManager& cm = *CardManager::cardManager;
+  CardManager& cm = Required(CardManager::cardManager);
   for (eng::ObjectId card : cm.player1Lst) w.SetPosition(card, {x, y, z});
   t = 2.0f;
-  if (TrumpManager::trumpManager) TrumpManager::trumpManager->ResetIt();
+  if (auto* tm = TrumpManager::trumpManager) tm->ResetIt();
   PutInOrder_SortHand(cm.player1Lst);
   uint32_t group = StartTheGame::startTheGame ? StartTheGame::startTheGame->DealGroup() : 0;
   Game_Sequences().Start(ReOrder(cm.player1Lst), object(), group);
-  if (BidManager::bidManager) Game_Sequences().Start(BidManager::bidManager->SetTenderOrder(t), object(), group);
+  if (auto* bm = BidManager::bidManager) Game_Sequences().Start(bm->SetTenderOrder(t), object(), group);
 }
 
 eng::Seq Player1::ReOrder(CardList& lst) {
   co_await eng::Wait(0);
-  SetPos::setPos->SetIt(lst, true);
+  Required(SetPos::setPos).SetIt(lst, true);
 }
 
 }  // namespace fs

@@ -8,6 +8,7 @@
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "shell/shared/self_reference.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -17,10 +18,7 @@ namespace fs {
 class WayPoints : public eng::Component {
  public:
   static inline WayPoints* wayPoints = nullptr;
-  WayPoints() { wayPoints = this; }
-  ~WayPoints() override {
-    if (wayPoints == this) wayPoints = nullptr;
-  }
+  SelfReference<&wayPoints> self_{this};
 
   // [row size - 1] -> the way-points of that size; top and middle up to 7, bottom up to 6.
   std::array<std::vector<eng::ObjectId>, 7> wpTop, wpMiddle;
@@ -33,10 +31,7 @@ class WayPoints : public eng::Component {
 class SetPos : public eng::Component {
  public:
   static inline SetPos* setPos = nullptr;
-  SetPos() { setPos = this; }
-  ~SetPos() override {
-    if (setPos == this) setPos = nullptr;
-  }
+  SelfReference<&setPos> self_{this};
 
   float rnd = 0;  // the duration of the card tween being started
 
@@ -50,10 +45,7 @@ class SetPos : public eng::Component {
 class Player1 : public eng::Component {
  public:
   static inline Player1* player1 = nullptr;
-  Player1() { player1 = this; }
-  ~Player1() override {
-    if (player1 == this) player1 = nullptr;
-  }
+  SelfReference<&player1> self_{this};
 
   eng::ObjectId player1Pos, player2Pos, player3Pos, player4Pos;  // the four seats' anchors
   bool order = false;          // one-shot: the next fixed step lays the hand out

@@ -6,7 +6,7 @@ cd "$here"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
           libsdl2-mixer-dev libsqlite3-dev googletest libgtest-dev libbenchmark-dev
-          libcli11-dev nlohmann-json3-dev fonts-dejavu-core)
+          libcli11-dev nlohmann-json3-dev fonts-dejavu-core libpq-dev postgresql)
 
 missing=()
 for p in "${packages[@]}"; do

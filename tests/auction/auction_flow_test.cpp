@@ -8,8 +8,8 @@
 #include "auction/rules/auction_sim.h"
 #include "auction/rules/combinations.h"
 #include "auction/rules/computer_bid.h"
-#include "shell/table_views.h"
 #include "auction_table.h"
+#include "shell/shared/plate_light.h"
 
 namespace fs::test {
 namespace {
@@ -256,7 +256,7 @@ TEST(AuctionFlow, GivenTheHumanDealsAndTheOthersPassThenTheHumanDeclaresAt280Wit
     EXPECT_EQ(t.bm().tenderCount, 280);
     EXPECT_EQ(t.bm().bidCountTxt[0], "280");
     EXPECT_EQ(t.bm().bidCountTxt[1], "PAS");
-    EXPECT_TRUE(SeatsView::plateLit[0]);
+    EXPECT_TRUE(PlateLight::plateLit[0]);
     EXPECT_EQ(t.trumpSelect().trumpPnl1Title->text, turkish ? "KOZ SEÇ" : "TRUMP SELECT");
     EXPECT_TRUE(SetPanel::openPnl);
     EXPECT_FALSE(t.bm().aroow.IsNull() ? false : t.app.world().IsActive(t.bm().aroow));
@@ -307,7 +307,7 @@ TEST(AuctionFlow, GivenNobodyRaisesAComputerDealerThenItDeclaresAt280AndBothPane
     EXPECT_EQ(t.bm().tenderPlayer, 4);
     EXPECT_EQ(t.bm().tenderCount, 280);
     EXPECT_EQ(t.game().order, 4);
-    EXPECT_TRUE(SeatsView::plateLit[3]);
+    EXPECT_TRUE(PlateLight::plateLit[3]);
     Suit named = *Suit_FromTrumpCode(t.hm().p4Trump);
     EXPECT_EQ(TrumpManager::trumpManager->trump, named);
     EXPECT_EQ(TrumpManager::trumpManager->badgeBg, (named == Suit::Hearts || named == Suit::Diamonds) ? 6 : 7);

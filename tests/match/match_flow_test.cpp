@@ -223,7 +223,7 @@ TEST(Header, GivenANewMatchThenZerosAndSeat1LitAndTheNextDealLightsTheFirstBidde
   t.store().DeleteKey("P2Name");
   ASSERT_TRUE(t.resultPanel().Click("continue"));
   EXPECT_EQ(t.game().distributor, 1);
-  EXPECT_EQ(SeatsView::plateLit, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(PlateLight::plateLit, (std::array<bool, 4>{false, true, false, false}));
   EXPECT_EQ(t.game().pNameTxt[1], "Oyuncu 2");
   EXPECT_EQ(t.game().pNameTxt[0], "Player 1");
 }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/table_views.h"
+#include "shell/shared/plate_light.h"
 #include "table/player1.h"
 #include "table/rules/legality.h"
 #include "table_fixture.h"
@@ -164,8 +164,8 @@ TEST(HumanInputTap, GivenALegalCardThenItLandsOnTheHumansSpotAndIsCommitted) {
   ASSERT_TRUE(t->RunUntil([&] { return t->OnTable(card); }, 1.0f));
   // Checked in the frame of the commit, before seat 2 takes its turn.
   EXPECT_EQ(t->game().order, 2);
-  EXPECT_FALSE(SeatsView::plateLit[0]);
-  EXPECT_TRUE(SeatsView::plateLit[1]);
+  EXPECT_FALSE(PlateLight::plateLit[0]);
+  EXPECT_TRUE(PlateLight::plateLit[1]);
   EXPECT_FALSE(t->input().b);
   EXPECT_EQ(t->cm().TableCardLst.size(), onTable + 1);
   EXPECT_EQ(t->cm().TableCardLst.back(), card);
@@ -439,7 +439,7 @@ TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoes
       ASSERT_TRUE(t->game().gameState);
       ASSERT_NE(t->game().order, 1);
     }
-    if (k.situation == Situation::PanelOpen) SetPanel::openPnl = true;
+    if (k.situation == Situation::PanelOpen) SetPanel::Open();
     eng::ObjectId target =
         k.situation == Situation::TrickCard ? t->cm().TableCardLst.front() : t->HandObjects().front();
     eng::Vec2 p = t->PointOn(target);
@@ -455,7 +455,7 @@ TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoes
     EXPECT_EQ(t->w().Position(target), from);
     EXPECT_FALSE(t->input().b);
     EXPECT_FALSE(t->input().dragging);
-    SetPanel::openPnl = false;
+    SetPanel::Close();
     if (k.situation == Situation::NotTheTurn) {
       ASSERT_TRUE(t->ToHumansTurn());
     }
@@ -617,12 +617,12 @@ TEST(HumanInputThrow, GivenTheFourthCardOfATrickThenTheTurnIsZeroAndThePlatesSta
   ASSERT_EQ(cm.TableCardLst.size(), 3u);
   eng::ObjectId card = t->FindCard(true, /*noTrump=*/false);
   ASSERT_FALSE(card.IsNull());
-  std::array<bool, 4> plates = SeatsView::plateLit;
+  std::array<bool, 4> plates = PlateLight::plateLit;
   t->Tap(card);
   ASSERT_TRUE(t->RunUntil([&] { return t->OnTable(card); }, 1.5f));
   EXPECT_EQ(cm.TableCardLst.size(), 4u);
   EXPECT_EQ(t->game().order, 0);
-  EXPECT_EQ(SeatsView::plateLit, plates);
+  EXPECT_EQ(PlateLight::plateLit, plates);
   EXPECT_FALSE(t->input().b);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/table_views.h"
+#include "shell/shared/plate_light.h"
 #include "table/computer_players.h"
 #include "table/rules/trick.h"
 #include "table_fixture.h"
@@ -75,8 +75,8 @@ TEST(ComputerSeats, GivenAComputerDeclarersLeadThenEachSeatPlaysAfterItsThinking
       int next = seat % 4 + 1;
       ASSERT_TRUE(t->RunUntil([&] { return t->game().order == next; }, 1));
       EXPECT_NEAR(t->app.clock().time - played, 0.2, 2 * kFrame);
-      EXPECT_TRUE(SeatsView::plateLit[size_t(next - 1)]);  // the next seat's plate is lit
-      EXPECT_FALSE(SeatsView::plateLit[size_t(seat - 1)]);
+      EXPECT_TRUE(PlateLight::plateLit[size_t(next - 1)]);  // the next seat's plate is lit
+      EXPECT_FALSE(PlateLight::plateLit[size_t(seat - 1)]);
       t->Frame();
       eng::Vec3 at = t->w().Position(card);
       SeatSpot spot = SpotOf(seat);
@@ -95,8 +95,8 @@ TEST(ComputerSeats, GivenAComputerDeclarersLeadThenEachSeatPlaysAfterItsThinking
     // After seat 4's card the human's turn, with its plate lit; it stays.
     t->Run(0.5f);
     EXPECT_EQ(t->game().order, 1);
-    EXPECT_TRUE(SeatsView::plateLit[0]);
-    EXPECT_FALSE(SeatsView::plateLit[3]);
+    EXPECT_TRUE(PlateLight::plateLit[0]);
+    EXPECT_FALSE(PlateLight::plateLit[3]);
   }
 }
 

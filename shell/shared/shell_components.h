@@ -2,11 +2,13 @@
 // effects, the panel-open flag, and the first-run defaults of the stored settings.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/audio.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -16,15 +18,10 @@ std::string_view Tr(std::string_view turkish, std::string_view english);
 class LanguageControl : public eng::Component {
  public:
   static inline LanguageControl* languageControl = nullptr;
+  SelfReference<&languageControl> self_{this};
   // true: Turkish texts; false: English. Chosen once from the system language.
   static inline bool tr = false;
-  explicit LanguageControl(bool turkish) {
-    languageControl = this;
-    tr = turkish;
-  }
-  ~LanguageControl() override {
-    if (languageControl == this) languageControl = nullptr;
-  }
+  explicit LanguageControl(bool turkish) { tr = turkish; }
 
   // The five column titles of the human's score row.
   std::string p1TrumpIconTxt, p1TenderTitle, p1OpenedNumberTitle, p1TakenNumberTitle, p1TakesCountTitle;
@@ -40,10 +37,7 @@ class SetPlayerPrefs : public eng::Component {
 class AudioControl : public eng::Component {
  public:
   static inline AudioControl* audioControl = nullptr;
-  AudioControl() { audioControl = this; }
-  ~AudioControl() override {
-    if (audioControl == this) audioControl = nullptr;
-  }
+  SelfReference<&audioControl> self_{this};
 
   bool audioS = false;  // sound effects on; (stored "sound" == 1) after every SetAudio
   void Start() override { SetAudio(); }
@@ -72,10 +66,7 @@ struct Button;
 class SoundControl : public eng::Component {
  public:
   static inline SoundControl* soundControl = nullptr;
-  SoundControl() { soundControl = this; }
-  ~SoundControl() override {
-    if (soundControl == this) soundControl = nullptr;
-  }
+  SelfReference<&soundControl> self_{this};
 
   ui::Button* soundBtn = nullptr;  // scene data
   void Start() override { ShowState(); }
@@ -95,15 +86,23 @@ void SoundControl_AddButton(eng::World& world);
 class SetPanel : public eng::Component {
  public:
   static inline SetPanel* setPanel = nullptr;
-  // A modal panel is open: the human's card input ignores touches. One flag, not a count.
+  SelfReference<&setPanel> self_{this};
+  // A modal panel is open: the human's card input ignores touches. Written through Open and
+  // Close only.
   static inline bool openPnl = false;
-  SetPanel() {
-    setPanel = this;
-    openPnl = false;
-  }
-  ~SetPanel() override {
-    if (setPanel == this) setPanel = nullptr;
-  }
+  SetPanel() { Close(); }
+
+  // Every modal panel's opening sets the flag. One flag, not a count: a second panel opened over
+  // a first sets it again.
+  static void Open() { openPnl = true; }
+  // Every panel's closing clears it, even while another panel is still shown; so do the per-deal
+  // reset and the new match, the next deal and the redeal.
+  static void Close() { openPnl = false; }
+
+  // A modal panel's OpenIt and CloseIt: the flag, then the panel (if there is one) scaled open or
+  // closed over `seconds`.
+  static void OpenPanel(ui::Panel* panel, float seconds, std::function<void()> onOpened = nullptr);
+  static void ClosePanel(ui::Panel* panel, float seconds);
 };
 
 }  // namespace fs

@@ -12,7 +12,8 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/self_reference.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
@@ -29,10 +30,7 @@ std::string Notification_Text(int code, int returned, bool turkish);
 class LoadingPanel : public eng::Component {
  public:
   static inline LoadingPanel* loadingPanel = nullptr;
-  LoadingPanel() { loadingPanel = this; }
-  ~LoadingPanel() override {
-    if (loadingPanel == this) loadingPanel = nullptr;
-  }
+  SelfReference<&loadingPanel> self_{this};
 
   ui::Panel* loadingPnl = nullptr;  // scene data
 
@@ -48,10 +46,7 @@ class LoadingPanel : public eng::Component {
 class NotificationPanel : public eng::Component {
  public:
   static inline NotificationPanel* notificationPanel = nullptr;
-  NotificationPanel() { notificationPanel = this; }
-  ~NotificationPanel() override {
-    if (notificationPanel == this) notificationPanel = nullptr;
-  }
+  SelfReference<&notificationPanel> self_{this};
 
   // Scene data.
   ui::Panel* notificationPnl = nullptr;

@@ -8,6 +8,7 @@
 
 #include "common/trick_log.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
@@ -23,10 +24,7 @@ struct Winning {
 class PlayManager : public eng::Component {
  public:
   static inline PlayManager* playManager = nullptr;
-  PlayManager() { playManager = this; }
-  ~PlayManager() override {
-    if (playManager == this) playManager = nullptr;
-  }
+  SelfReference<&playManager> self_{this};
 
   std::vector<Winning> winning;              // the standings, seat order after each rebuild
   std::vector<PlayOrderList> playOrderList;  // the current trick in play order; [0] is the led card

@@ -1,20 +1,16 @@
-#include "shell/game_context.h"
+#include "shell/shared/game_context.h"
 
 #include <stdexcept>
 
 namespace fs {
-namespace {
-
-eng::App* g_app = nullptr;
-
-}  // namespace
 
 eng::App& Game_App() {
-  if (!g_app) throw std::logic_error("the game has no app: build the scene through its builder");
-  return *g_app;
+  eng::App* app = eng::App::Current();
+  if (!app) throw std::logic_error("the game has no app: build the scene through its builder");
+  return *app;
 }
-void Game_SetApp(eng::App* app) { g_app = app; }
-bool Game_HasApp() { return g_app != nullptr; }
+void Game_SetApp(eng::App* app) { eng::App::SetCurrent(app); }
+bool Game_HasApp() { return eng::App::Current() != nullptr; }
 
 eng::World& Game_World() { return Game_App().world(); }
 eng::Tweens& Game_Tweens() { return Game_App().tweens(); }

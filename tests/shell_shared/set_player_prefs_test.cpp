@@ -1,5 +1,5 @@
 // First-run defaults written into a real settings file.
-#include "shell/set_player_prefs.h"
+#include "shell/shared/set_player_prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -23,16 +23,14 @@
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/tween.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
 class TenderManager : public eng::Component {
  public:
   static inline TenderManager* tenderManager = nullptr;
-  TenderManager() { tenderManager = this; }
-  ~TenderManager() override {
-    if (tenderManager == this) tenderManager = nullptr;
-  }
+  SelfReference<&tenderManager> self_{this};
 
   std::string bidCntTxt = "280";  // the panel's amount as shown
   int tender = 280;               // the amount on the panel; 280 after the deal reset
@@ -48,10 +46,7 @@ class TenderManager : public eng::Component {
 class BidManager : public eng::Component {
  public:
   static inline BidManager* bidManager = nullptr;
-  BidManager() { bidManager = this; }
-  ~BidManager() override {
-    if (bidManager == this) bidManager = nullptr;
-  }
+  SelfReference<&bidManager> self_{this};
 
   int p1Taken = 0, p2Taken = 0, p3Taken = 0, p4Taken = 0;
   int p1OpenedCnt = 0, p2OpenedCnt = 0, p3OpenedCnt = 0, p4OpenedCnt = 0;

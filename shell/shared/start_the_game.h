@@ -13,17 +13,15 @@
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/self_reference.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
 class StartTheGame : public eng::Component {
  public:
   static inline StartTheGame* startTheGame = nullptr;
-  StartTheGame() { startTheGame = this; }
-  ~StartTheGame() override {
-    if (startTheGame == this) startTheGame = nullptr;
-  }
+  SelfReference<&startTheGame> self_{this};
 
   int order = 0;        // the seat to act; 0 while nobody may act
   int tenderOrder = 0;  // the seat whose turn it is to bid

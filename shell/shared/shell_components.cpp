@@ -1,11 +1,12 @@
-#include "shell/shell_components.h"
+#include "shell/shared/shell_components.h"
 
 #include <ctime>
 
 #include "engine/app.h"
-#include "shell/game_context.h"
-#include "shell/set_player_prefs.h"
-#include "shell/ui.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/set_player_prefs.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
@@ -26,21 +27,21 @@ void SetPlayerPrefs::Start() { SetPlayerPrefs_WriteDefaults(Prefs(), LanguageCon
 
 void SoundControl::ShowState() {
   if (!soundBtn) return;
-  bool on = Prefs_GetInt("sound") == 1;
+  bool on = Prefs_GetInt(keys::kSound) == 1;
   soundBtn->text = on ? "♪" : "♪̸";
   soundBtn->fill = on ? ui::style::kButton : ui::style::kButtonOff;
   eng::Redraw_Request();
 }
 
 void SoundControl::SetSound() {
-  Prefs_SetInt("sound", Prefs_GetInt("sound") == 1 ? 0 : 1);
+  Prefs_SetInt(keys::kSound, Prefs_GetInt(keys::kSound) == 1 ? 0 : 1);
   ShowState();
 }
 
 void SoundButtonClick::ClickIt() {
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayButton();
-  if (SoundControl::soundControl) SoundControl::soundControl->SetSound();
-  if (AudioControl::audioControl) AudioControl::audioControl->SetAudio();
+  if (auto* audio = AudioControl::audioControl) audio->PlayButton();
+  if (auto* sound = SoundControl::soundControl) sound->SetSound();
+  if (auto* audio = AudioControl::audioControl) audio->SetAudio();
 }
 
 void SoundControl_AddButton(eng::World& world) {
@@ -56,7 +57,7 @@ void SoundControl_AddButton(eng::World& world) {
   world.AddComponent<SoundControl>(o).soundBtn = &b;
 }
 
-void AudioControl::SetAudio() { audioS = Prefs_GetInt("sound") == 1; }
+void AudioControl::SetAudio() { audioS = Prefs_GetInt(keys::kSound) == 1; }
 
 void AudioControl::Play(eng::Sfx sfx, float volume) {
   if (!audioS) return;
@@ -72,6 +73,16 @@ void AudioControl::PlayApplause() { Play(eng::Sfx::Applause, 0.8f); }
 void AudioControl::PlayConfetti() { Play(eng::Sfx::Confetti, 0.8f); }
 void AudioControl::StopApplause() {
   if (eng::Audio* audio = Game_App().audio()) audio->Stop(eng::Sfx::Applause);
+}
+
+void SetPanel::OpenPanel(ui::Panel* panel, float seconds, std::function<void()> onOpened) {
+  Open();
+  if (panel) panel->Open(seconds, std::move(onOpened));
+}
+
+void SetPanel::ClosePanel(ui::Panel* panel, float seconds) {
+  Close();
+  if (panel) panel->Close(seconds);
 }
 
 }  // namespace fs

@@ -1,13 +1,13 @@
-#include "shell/ui.h"
+#include "shell/shared/ui.h"
 
 #include "engine/trap.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/shell_components.h"
 
 namespace fs::ui {
 
 void PlayButtonSound() {
-  if (AudioControl::audioControl) AudioControl::audioControl->PlayButton();
+  if (auto* audio = AudioControl::audioControl) audio->PlayButton();
 }
 
 void Label::Draw(eng::DrawContext& dc, Vec2 o) const {

@@ -13,7 +13,7 @@
 
 namespace fs {
 
-// Set by the scene builder; valid while the scene lives.
+// Set by the scene builder; the game has no app once that app has ended.
 eng::App& Game_App();
 void Game_SetApp(eng::App* app);
 bool Game_HasApp();

@@ -1,11 +1,12 @@
-#include "shell/notification_panel.h"
+#include "shell/shared/notification_panel.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/trap.h"
-#include "shell/game_context.h"
-#include "shell/shell_components.h"
+#include "shell/shared/game_context.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/shell_components.h"
 
 namespace fs {
 namespace {
@@ -61,15 +62,9 @@ void LoadingPanel::Build(ui::Panel& panel) {
   };
 }
 
-void LoadingPanel::OpenIt() {
-  SetPanel::openPnl = true;
-  if (loadingPnl) loadingPnl->Open(0.2f);
-}
+void LoadingPanel::OpenIt() { SetPanel::OpenPanel(loadingPnl, 0.2f); }
 
-void LoadingPanel::CloseIt() {
-  SetPanel::openPnl = false;
-  if (loadingPnl) loadingPnl->Close(0.2f);
-}
+void LoadingPanel::CloseIt() { SetPanel::ClosePanel(loadingPnl, 0.2f); }
 
 void LoadingPanel::Update() {
   if (loadingPnl && loadingPnl->IsShown()) eng::Redraw_Request();
@@ -103,7 +98,7 @@ void NotificationPanel::SetAnchoredPosition(eng::Vec3 at) {
   eng::Redraw_Request();
 }
 
-void NotificationPanel::ErrorMessage(int code, std::string_view) { ShowCode(code, Prefs_GetInt("returnTheGold")); }
+void NotificationPanel::ErrorMessage(int code, std::string_view) { ShowCode(code, Prefs_GetInt(keys::kReturnTheGold)); }
 
 void NotificationPanel::ShowCode(int code, int returned) {
   std::string text = Notification_Text(code, returned, LanguageControl::tr);

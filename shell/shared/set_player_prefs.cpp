@@ -1,8 +1,9 @@
-#include "shell/set_player_prefs.h"
+#include "shell/shared/set_player_prefs.h"
 
 #include <array>
 
 #include "common/date_text.h"
+#include "shell/shared/prefs_keys.h"
 
 namespace fs {
 namespace {
@@ -17,42 +18,42 @@ constexpr DefaultKey Name(std::string_view key, std::string_view english, std::s
 constexpr DefaultKey Date(std::string_view key, int days) { return {key, DefaultKind::Date, 0, {}, {}, days}; }
 
 constexpr std::array kDefaults = {
-    Text("gameSpeed", "Fast"),
-    Int("sound", 1),
-    Int("ToTthrowPaper", 1),
-    Name("Name", "Player 1", "Oyuncu 1"),
-    Name("P2Name", "Player 2", "Oyuncu 2"),
-    Name("P3Name", "Player 3", "Oyuncu 3"),
-    Name("P4Name", "Player 4", "Oyuncu 4"),
-    Int("gameMode", 1),
-    Int("numberOfStarts", 5),
-    Int("whichPartGame", 0),
-    Int("background", 1),
-    Int("player1Avatar", 0),
-    Int("player2Avatar", 0),
-    Int("player3Avatar", 0),
-    Int("player4Avatar", 0),
-    Int("goldCount", 1000),
-    Int("betAmount", 50),
-    Int("giveGoldDaily1", 0),
-    Date("giveGoldDaily1Dtm", 0),
-    Int("giveGoldDaily2", 0),
-    Date("giveGoldDaily2Dtm", 1),
-    Int("giveGoldDaily3", 0),
-    Date("giveGoldDaily3Dtm", 2),
-    Int("giveGoldDaily4", 0),
-    Date("giveGoldDaily4Dtm", 3),
-    Int("giveGoldDaily5", 0),
-    Date("giveGoldDaily5Dtm", 4),
-    Int("giveGoldDaily6", 0),
-    Date("giveGoldDaily6Dtm", 5),
-    Int("giveGoldDaily7", 0),
-    Date("giveGoldDaily7Dtm", 6),
-    Int("gameCount", 0),
-    Int("showRatePanel", 2),
-    Int("showOtherPanel", 5),
-    Int("showSharePanel", 3),
-    Int("returnTheGold", 0),
+    Text(keys::kGameSpeed, "Fast"),
+    Int(keys::kSound, 1),
+    Int(keys::kToTthrowPaper, 1),
+    Name(keys::kNames[0], "Player 1", "Oyuncu 1"),
+    Name(keys::kNames[1], "Player 2", "Oyuncu 2"),
+    Name(keys::kNames[2], "Player 3", "Oyuncu 3"),
+    Name(keys::kNames[3], "Player 4", "Oyuncu 4"),
+    Int(keys::kGameMode, 1),
+    Int(keys::kNumberOfStarts, 5),
+    Int(keys::kWhichPartGame, 0),
+    Int(keys::kBackground, 1),
+    Int(keys::kAvatars[0], 0),
+    Int(keys::kAvatars[1], 0),
+    Int(keys::kAvatars[2], 0),
+    Int(keys::kAvatars[3], 0),
+    Int(keys::kGoldCount, 1000),
+    Int(keys::kBetAmount, 50),
+    Int(keys::kGiveGoldDaily[0], 0),
+    Date(keys::kGiveGoldDailyDtm[0], 0),
+    Int(keys::kGiveGoldDaily[1], 0),
+    Date(keys::kGiveGoldDailyDtm[1], 1),
+    Int(keys::kGiveGoldDaily[2], 0),
+    Date(keys::kGiveGoldDailyDtm[2], 2),
+    Int(keys::kGiveGoldDaily[3], 0),
+    Date(keys::kGiveGoldDailyDtm[3], 3),
+    Int(keys::kGiveGoldDaily[4], 0),
+    Date(keys::kGiveGoldDailyDtm[4], 4),
+    Int(keys::kGiveGoldDaily[5], 0),
+    Date(keys::kGiveGoldDailyDtm[5], 5),
+    Int(keys::kGiveGoldDaily[6], 0),
+    Date(keys::kGiveGoldDailyDtm[6], 6),
+    Int(keys::kGameCount, 0),
+    Int(keys::kShowRatePanel, 2),
+    Int(keys::kShowOtherPanel, 5),
+    Int(keys::kShowSharePanel, 3),
+    Int(keys::kReturnTheGold, 0),
 };
 
 }  // namespace

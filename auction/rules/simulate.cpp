@@ -1,4 +1,4 @@
-#include "table/rules/simulate.h"
+#include "auction/rules/simulate.h"
 
 #include <algorithm>
 #include <cstring>

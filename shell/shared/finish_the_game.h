@@ -17,7 +17,8 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "shell/ui.h"
+#include "shell/shared/self_reference.h"
+#include "shell/shared/ui.h"
 
 namespace fs {
 
@@ -44,10 +45,7 @@ inline constexpr int kResultDeals = 6;
 class FinishPanel : public eng::Component {
  public:
   static inline FinishPanel* finishPanel = nullptr;
-  FinishPanel() { finishPanel = this; }
-  ~FinishPanel() override {
-    if (finishPanel == this) finishPanel = nullptr;
-  }
+  SelfReference<&finishPanel> self_{this};
 
   ui::Panel* finishPnl = nullptr;  // scene data
 
@@ -60,10 +58,7 @@ class FinishPanel : public eng::Component {
 class FinishTheGame : public eng::Component {
  public:
   static inline FinishTheGame* finishTheGame = nullptr;
-  FinishTheGame() { finishTheGame = this; }
-  ~FinishTheGame() override {
-    if (finishTheGame == this) finishTheGame = nullptr;
-  }
+  SelfReference<&finishTheGame> self_{this};
 
   // Scene data: the result table's rows (index 0 is row 1) and deal cells ([row][deal]).
   std::array<ui::Label*, 4> playerNameTxt{}, playerScoreTxt{};
@@ -113,10 +108,8 @@ class FinishTheGame : public eng::Component {
 class WinPanel : public eng::Component {
  public:
   static inline WinPanel* winPanel = nullptr;
+  SelfReference<&winPanel> self_{this};
   WinPanel();
-  ~WinPanel() override {
-    if (winPanel == this) winPanel = nullptr;
-  }
 
   ui::Panel* winPnl = nullptr;  // scene data
   ui::Label* winPnlGoldCountTxt = nullptr;

@@ -9,16 +9,14 @@
 
 #include "common/card.h"
 #include "engine/scene.h"
+#include "shell/shared/self_reference.h"
 
 namespace fs {
 
 class TrumpManager : public eng::Component {
  public:
   static inline TrumpManager* trumpManager = nullptr;
-  TrumpManager() { trumpManager = this; }
-  ~TrumpManager() override {
-    if (trumpManager == this) trumpManager = nullptr;
-  }
+  SelfReference<&trumpManager> self_{this};
 
   Suit trump = Suit::Hearts;  // the deal's trump; kept until the next SetTrump
   bool badgeShown = false;    // the badge shows the trump's icon
