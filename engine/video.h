@@ -48,6 +48,7 @@ struct VideoConfig {
   int height = 720;
   bool headless = false;  // true: dummy video and audio drivers, no window on screen
   std::string title = "fourseat";
+  bool partialRedraw = true;  // false: the software renderer draws every frame whole
 };
 
 // One screen-aligned quad of a sprite batch (particles). Positions and sizes in reference pixels.
@@ -79,6 +80,8 @@ struct VideoStats {
   int textCacheEntries = 0;    // textures held by the text cache now
   uint64_t worldQuadsDrawn = 0;
   uint64_t worldQuadsSkipped = 0;  // zero size, behind the camera or without a texture
+  uint64_t partialFrames = 0;      // frames drawn only where they changed
+  int64_t pixelsRedrawn = 0;       // window pixels drawn in the last frame (0: it had not changed)
 };
 
 class Video {
