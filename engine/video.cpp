@@ -25,6 +25,7 @@
 
 #include "common/log.h"
 #include "engine/redraw.h"
+#include "platform/graphics_device.h"
 
 namespace fs::eng {
 
@@ -44,7 +45,8 @@ constexpr const char* kFontBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr size_t kFontCacheCapacity = 12;        // open font sizes kept
 constexpr int kMaxTextPixelSize = 400;           // larger text is drawn scaled up
 constexpr int64_t kTextCachePixelBudget = 1500000;  // pixels of all cached text textures together
-constexpr size_t kCircleCacheCapacity = 16;      // corner radii kept for rounded rectangles
+constexpr size_t kCircleCacheCapacity = 48;      // corner radii kept for rounded rectangles
+constexpr uint64_t kDiscSerials = 1ull << 62;    // a disc's serial: this plus its radius
 constexpr int kTiltGrid = 8;                     // cells per side of a quad seen at an angle
 constexpr float kNearDepth = 0.05f;              // world units in front of the camera
 constexpr int kMinMipSide = 32;                  // no smaller copy is made of a side below this
@@ -178,6 +180,21 @@ bool AnyUprightCorner(const SDL_Vertex* v, const int* indices, int n) {
   return false;
 }
 
+// Whether an OpenGL renderer just made draws through one of Mesa's CPU rasterizers (its context
+// is current after SDL_CreateRenderer).
+bool RasterizesOnCpu(const SDL_RendererInfo& info) {
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, cpu)) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -193,6 +210,7 @@ struct Video::Impl {
   bool quit = false;
   bool pointerDown = false;
   Vec2 lastPointer;
+  std::vector<SDL_Event> heldMotion;  // taken off SDL's queue while waiting, not yet handled
 
   // Letterbox: reference pixel p lands on window pixel p * scale + offset.
   int outW = 1280, outH = 720;
@@ -342,6 +360,12 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   }
+  // SDL_RENDER_DRIVER (or the hint) picks the renderer; otherwise an accelerated one is taken only
+  // where it really is: without a graphics device OpenGL would be Mesa's CPU rasterizer, slower
+  // and far larger than the software renderer with its partial redraw.
+  const bool rendererChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!m.headless && !rendererChosen && !GraphicsDevice_Present())
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("video could not start: ") + SDL_GetError() +
                 (m.headless ? "" : " (no display? run headless or set DISPLAY)"));
@@ -357,6 +381,12 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
   if (!m.renderer) return fail(std::string("renderer could not be created: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(m.renderer, &info);
+  if (!rendererChosen && !(info.flags & SDL_RENDERER_SOFTWARE) && RasterizesOnCpu(info)) {
+    SDL_DestroyRenderer(m.renderer);
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) return fail(std::string("renderer could not be created: ") + SDL_GetError());
+    SDL_GetRendererInfo(m.renderer, &info);
+  }
   m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (m.software) {
     if (SDL_Surface* surface = SDL_GetWindowSurface(m.window)) m.windowFormat = surface->format->format;
@@ -426,7 +456,8 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
     out.push_back(e);
   };
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
+  size_t held = 0;
+  while (held < m.heldMotion.size() ? (ev = m.heldMotion[held++], true) : SDL_PollEvent(&ev) != 0) {
     switch (ev.type) {
       case SDL_QUIT:
         if (!m.quit) {
@@ -487,12 +518,31 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
         break;
     }
   }
+  m.heldMotion.clear();
   return !m.quit;
 }
 
 void Video::WaitForEvent(int timeoutMs) {
-  if (!impl_->videoStarted || timeoutMs <= 0) return;
-  SDL_WaitEventTimeout(nullptr, timeoutMs);
+  Impl& m = *impl_;
+  if (!m.videoStarted || timeoutMs <= 0) return;
+  const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);
+  for (;;) {
+    // Mouse motion does not end the wait (the next frame sees it in time); anything else does.
+    // The motion is kept, in order, for the next PollEvents.
+    SDL_PumpEvents();
+    int motion = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    int all = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (all > motion) return;
+    if (motion > 0) {
+      size_t at = m.heldMotion.size();
+      m.heldMotion.resize(at + size_t(motion));
+      int got = SDL_PeepEvents(m.heldMotion.data() + at, motion, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+      m.heldMotion.resize(at + size_t(std::max(got, 0)));
+    }
+    Uint64 now = SDL_GetTicks64();
+    if (now >= deadline) return;
+    SDL_WaitEventTimeout(nullptr, int(deadline - now));
+  }
 }
 
 Vec2 Video::PointerPosition() const {
@@ -831,7 +881,8 @@ const Disc* Video::Impl::Circle(int radius) {
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, px.data(), side * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  circles.push_front({radius, tex, NextSerial()});
+  // Its pixels follow from its radius alone: one made again later is the same picture.
+  circles.push_front({radius, tex, kDiscSerials + uint64_t(radius)});
   while (circles.size() > kCircleCacheCapacity) {
     Retire(circles.back().tex);  // this frame may have drawn it already
     circles.pop_back();

@@ -104,7 +104,8 @@ class Video {
   // window focus lost while down = Canceled. Only one pointer. Appends to `out`. Returns false
   // once quit was requested (window close); the Quit event itself is appended once.
   bool PollEvents(std::vector<InputEvent>& out);
-  // Sleeps until an event arrives or `timeoutMs` passes (idle frames). Leaves the event queued.
+  // Sleeps until an event other than a mouse motion arrives or `timeoutMs` passes. Leaves the
+  // events queued for PollEvents.
   void WaitForEvent(int timeoutMs);
   Vec2 PointerPosition() const;  // current mouse, reference pixels
 
