@@ -5,7 +5,7 @@
 // The real table scene on the simulated clock is run, without drawing, to the moment; from there
 // every iteration is one whole frame of 1/60 s (input, updates, timed steps, drawing, present),
 // drawn as the window draws it. When the moment is over the table is built again and run to it
-// once more, untimed. Counters: p50_ms and p99_ms of the frame times, and the share of iterations
+// once more, untimed, and its last frame before the moment drawn. Counters: p50_ms and p99_ms of the frame times, and the share of iterations
 // that drew a frame.
 #include <benchmark/benchmark.h>
 
@@ -153,6 +153,9 @@ void BM_BusyFrames(benchmark::State& state, int which) {
         state.SkipWithError("the moment was not reached");
         break;
       }
+      // The frame before the moment is drawn untimed, as the window had drawn it: the moment's
+      // frames follow a drawn one, with the pictures of its texts made.
+      table->Frame();
       left = moment.frames;
     }
     uint64_t before = table->app.FramesRendered();

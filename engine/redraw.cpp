@@ -73,10 +73,22 @@ void DrawOps::Clear() {
 void DrawOps::Seal() {
   DrawOp& op = ops.back();
   SDL_Rect limit = op.clipped ? op.clip : SDL_Rect{0, 0, outW, outH};
+  bool reaches = false;
   for (uint32_t i = op.firstPart; i < op.firstPart + op.partCount; ++i) {
     SDL_Rect b{};
     if (!SDL_IntersectRect(&parts[i].bounds, &limit, &b)) b = {0, 0, 0, 0};
     parts[i].bounds = b;
+    reaches = reaches || (b.w > 0 && b.h > 0);
+  }
+  if (!reaches) {  // it cannot change a pixel: left out, so it changes nothing between frames either
+    parts.resize(op.firstPart);
+    if (op.kind == DrawOp::Kind::Fill) rects.resize(op.first);
+    if (op.kind == DrawOp::Kind::Geometry) {
+      verts.resize(op.first);
+      indices.resize(op.firstIndex);
+    }
+    ops.pop_back();
+    return;
   }
   uint64_t h = 0xcbf29ce484222325ull;
   h = MixValue(h, op.kind);
@@ -188,9 +200,10 @@ void DrawOps_Draw(SDL_Renderer* renderer, const DrawOps& list, size_t from, size
 Redraw::~Redraw() { Release(); }
 
 void Redraw::Release() {
-  if (base_) SDL_DestroyTexture(base_);
-  base_ = nullptr;
-  baseLength_ = 0;
+  for (Base& b : bases_) {
+    if (b.tex) SDL_DestroyTexture(b.tex);
+    b = {};
+  }
   baseOps_.Clear();
   cur_.Clear();
   prev_.Clear();
@@ -203,26 +216,69 @@ void Redraw::Begin(int outW, int outH) {
   cur_.outH = outH;
 }
 
-bool Redraw::BaseFits() const { return base_ && baseW_ == cur_.outW && baseH_ == cur_.outH; }
+bool Redraw::Fits(const Base& b, Uint32 format) const {
+  return b.tex && b.w == cur_.outW && b.h == cur_.outH && b.format == format;
+}
 
-void Redraw::BuildBase(SDL_Renderer* renderer, Uint32 format, size_t length, std::vector<int>& scratch) {
-  baseLength_ = 0;
-  if (length == 0) return;
-  if (!BaseFits() || baseFormat_ != format) {
-    if (base_) SDL_DestroyTexture(base_);
+bool Redraw::Target(SDL_Renderer* renderer, Base& b, Uint32 format) {
+  if (!Fits(b, format)) {
+    if (b.tex) SDL_DestroyTexture(b.tex);
+    b = {};
     // The window's own format: drawing into it and into the window runs the same blitters.
-    base_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, cur_.outW, cur_.outH);
-    if (!base_) return;
-    baseW_ = cur_.outW;
-    baseH_ = cur_.outH;
-    baseFormat_ = format;
-    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+    b.tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, cur_.outW, cur_.outH);
+    if (!b.tex) return false;
+    b.w = cur_.outW;
+    b.h = cur_.outH;
+    b.format = format;
+    SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_NONE);
   }
-  if (SDL_SetRenderTarget(renderer, base_) != 0) return;
-  DrawOps_Draw(renderer, cur_, 0, length, nullptr, scratch);
-  SDL_SetRenderTarget(renderer, nullptr);
-  baseOps_ = cur_;
-  baseLength_ = length;
+  b.length = 0;
+  return SDL_SetRenderTarget(renderer, b.tex) == 0;
+}
+
+size_t Redraw::ChooseBase(SDL_Renderer* renderer, Uint32 format, size_t common) {
+  const size_t n = cur_.ops.size();
+  Base& low = bases_[0];
+  Base& high = bases_[1];
+  // How much of what the bases were made from this frame still draws.
+  size_t held = 0;
+  const size_t most = std::min({std::max(low.length, high.length), baseOps_.ops.size(), n});
+  while (held < most && baseOps_.Same(cur_, held, held)) ++held;
+  if (!Fits(high, format) || high.length > held) high.length = 0;
+  if (!Fits(low, format) || low.length > held) {
+    // The bottom changed: the low base is made again from the start, the high one is gone.
+    high.length = 0;
+    low.length = 0;
+    if (common > 0 && Target(renderer, low, format)) {
+      DrawOps_Draw(renderer, cur_, 0, common, nullptr, scratch_);
+      low.length = common;
+      baseOps_ = cur_;
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    return 0;
+  }
+  Base& top = high.length > 0 ? high : low;
+  // Frames that keep redrawing much of the window above ops that have stopped changing: the high
+  // base grows to hold those ops, drawn over a copy of the low one (or over itself).
+  if (common > top.length && largeFrames_ >= 2) {
+    size_t from = top.length;
+    if (&top == &low) {
+      if (Target(renderer, high, format)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, low.tex, nullptr, nullptr);
+      }
+    } else if (SDL_SetRenderTarget(renderer, high.tex) != 0) {
+      high.length = 0;
+    }
+    if (high.tex && SDL_GetRenderTarget(renderer) == high.tex) {
+      DrawOps_Draw(renderer, cur_, from, common, nullptr, scratch_);
+      high.length = common;
+      baseOps_ = cur_;
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    return high.length > 0 ? 1 : 0;
+  }
+  return &top == &high ? 1 : 0;
 }
 
 void Redraw::DamageRects(size_t from) {
@@ -336,17 +392,15 @@ const std::vector<SDL_Rect>& Redraw::Draw(SDL_Renderer* renderer, Uint32 windowF
   const size_t n = cur_.ops.size();
   bool whole = true;
   size_t from = 0;
+  SDL_Texture* base = nullptr;
   if (partial) {
     bool canvas = shown_ && prev_.outW == cur_.outW && prev_.outH == cur_.outH;
     size_t common = 0;
     if (canvas)
       while (common < n && common < prev_.ops.size() && prev_.Same(cur_, common, common)) ++common;
-    bool baseHolds = BaseFits() && baseFormat_ == windowFormat && baseLength_ <= n;
-    for (size_t i = 0; baseHolds && i < baseLength_; ++i) baseHolds = baseOps_.Same(cur_, i, i);
-    // The base is made again when what it holds changed, and made deeper when frames keep
-    // redrawing much of the window above ops that have stopped changing.
-    if (!baseHolds || (common > baseLength_ && largeFrames_ >= 2)) BuildBase(renderer, windowFormat, common, scratch_);
-    from = baseLength_;
+    const Base& b = bases_[ChooseBase(renderer, windowFormat, common)];
+    from = b.length;
+    base = from > 0 ? b.tex : nullptr;
     if (canvas && common >= from) {
       DamageRects(from);
       int64_t area = 0;
@@ -356,16 +410,16 @@ const std::vector<SDL_Rect>& Redraw::Draw(SDL_Renderer* renderer, Uint32 windowF
   }
   if (whole) {
     damage_.assign(1, window);
-    if (from > 0) {
+    if (base) {
       SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_RenderCopy(renderer, base_, nullptr, nullptr);
+      SDL_RenderCopy(renderer, base, nullptr, nullptr);
     }
     DrawOps_Draw(renderer, cur_, from, n, nullptr, scratch_);
   } else {
     for (const SDL_Rect& r : damage_) {
-      if (from > 0) {
+      if (base) {
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderCopy(renderer, base_, &r, &r);
+        SDL_RenderCopy(renderer, base, &r, &r);
       }
       DrawOps_Draw(renderer, cur_, from, n, &r, scratch_);
     }

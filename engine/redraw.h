@@ -65,6 +65,7 @@ struct DrawOps {
 
   void Clear();
   // Completes the op at the back: its hash, and its parts' bounds limited to what it may touch.
+  // An op that can touch no pixel is taken off the list.
   void Seal();
   bool Same(const DrawOps& other, size_t mine, size_t theirs) const;
 };
@@ -95,17 +96,26 @@ class Redraw {
   int64_t pixelsDrawn = 0;     // window pixels drawn again in the last frame
 
  private:
-  void BuildBase(SDL_Renderer* renderer, Uint32 format, size_t length, std::vector<int>& scratch);
-  bool BaseFits() const;
+  // A texture holding the first `length` ops of baseOps_ drawn over each other.
+  struct Base {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+    size_t length = 0;  // 0: holds nothing
+  };
+  bool Fits(const Base& b, Uint32 format) const;
+  // Makes `b` the render target, a texture of the window's size and format, holding nothing yet.
+  bool Target(SDL_Renderer* renderer, Base& b, Uint32 format);
+  // Checks the bases against the frame, makes or grows them, and returns the one to draw over.
+  size_t ChooseBase(SDL_Renderer* renderer, Uint32 format, size_t common);
   void DamageRects(size_t from);
 
   DrawOps cur_, prev_, baseOps_;
-  bool shown_ = false;       // the window holds prev_
-  SDL_Texture* base_ = nullptr;
-  int baseW_ = 0, baseH_ = 0;
-  Uint32 baseFormat_ = 0;
-  size_t baseLength_ = 0;    // ops of baseOps_ the base holds
-  int largeFrames_ = 0;      // frames in a row that redrew much of the window
+  bool shown_ = false;  // the window holds prev_
+  // [0] the low base (the ops that change least: the felt); [1] the high one, grown over the low
+  // one while a layer moves over a still table, and dropped when the table below it changes.
+  Base bases_[2];
+  int largeFrames_ = 0;  // frames in a row that redrew much of the window
   std::vector<SDL_Rect> damage_;
   std::vector<int> scratch_;
 };
