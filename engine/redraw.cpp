@@ -370,7 +370,26 @@ void Redraw::DamageRects(size_t from) {
           }
     }
   };
-  grow();
+  // Places that overlap (grown around the same copy, say) become one where that draws no more
+  // pixels than the two do.
+  auto join = [&] {
+    bool joined = false;
+    for (size_t a = 0; a < damage_.size(); ++a)
+      for (size_t b = a + 1; b < damage_.size();) {
+        SDL_Rect u = Union(damage_[a], damage_[b]);
+        if (Intersects(damage_[a], damage_[b]) && Area(u) <= Area(damage_[a]) + Area(damage_[b])) {
+          damage_[a] = u;
+          damage_.erase(damage_.begin() + long(b));
+          joined = true;
+          b = a + 1;
+        } else {
+          ++b;
+        }
+      }
+    return joined;
+  };
+  do grow();
+  while (join());
   while (damage_.size() > kMaxRects) {
     size_t bestA = 0, bestB = 1;
     int64_t bestGrowth = std::numeric_limits<int64_t>::max();
@@ -382,7 +401,8 @@ void Redraw::DamageRects(size_t from) {
     damage_[bestA] = Union(damage_[bestA], damage_[bestB]);
     damage_.erase(damage_.begin() + long(bestB));
   }
-  grow();
+  do grow();
+  while (join());
   const SDL_Rect window{0, 0, cur_.outW, cur_.outH};
   for (SDL_Rect& r : damage_) SDL_IntersectRect(&r, &window, &r);
 }
