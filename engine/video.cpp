@@ -1,4 +1,4 @@
-// The window, the software renderer, textures, text and the letterbox.
+// The window, the renderer and the recorded frame, textures, text and the letterbox.
 //
 // [SECTION] Helpers: colours, image halving
 // [SECTION] State
@@ -528,8 +528,8 @@ void Video::WaitForEvent(int timeoutMs) {
   const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);
   for (;;) {
     // Mouse motion does not end the wait (the next frame sees it in time); anything else does.
-    // The motion is kept, in order, for the next PollEvents.
-    SDL_PumpEvents();
+    // The motion is kept, in order, for the next PollEvents. (SDL_WaitEventTimeout reads the
+    // window system's new events first.)
     int motion = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
     int all = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (all > motion) return;

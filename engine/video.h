@@ -8,8 +8,11 @@
 //  - the UI: rectangles, pictures and text in reference pixels, drawn over the world in call
 //    order, optionally scaled about a pivot (`PushUiTransform`, used by panels that open).
 //
-// Drawing uses SDL's software renderer, in a window or, headless, on SDL's dummy video driver
-// (tests, CI, screenshots). Textures keep smaller copies (halved repeatedly) and a draw samples
+// In a window SDL's accelerated renderer draws where the machine has a graphics device, its
+// software renderer elsewhere; headless, the software one on SDL's dummy video driver (tests, CI,
+// screenshots). A frame's draws are recorded and drawn when it is presented; the software renderer
+// then draws only where the frame differs from the one before (engine/redraw.h), pixel for pixel
+// the same picture as a frame drawn whole. Textures keep smaller copies (halved repeatedly) and a draw samples
 // the copy closest above the size it is drawn at, so cards and icons stay crisp when small.
 // Text is rendered with SDL_ttf at the size it appears on screen and cached per
 // (text, size, weight, colour), so a frame of unchanged labels costs no font work.
