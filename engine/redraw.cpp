@@ -236,49 +236,62 @@ bool Redraw::Target(SDL_Renderer* renderer, Base& b, Uint32 format) {
   return SDL_SetRenderTarget(renderer, b.tex) == 0;
 }
 
-size_t Redraw::ChooseBase(SDL_Renderer* renderer, Uint32 format, size_t common) {
+size_t Redraw::Backdrops() const {
+  size_t k = 0;
+  for (; k < cur_.ops.size(); ++k) {
+    const DrawOp& op = cur_.ops[k];
+    const SDL_Rect area = op.clipped ? op.clip : SDL_Rect{0, 0, cur_.outW, cur_.outH};
+    if (op.partCount != 1 || !Contains(cur_.parts[op.firstPart].bounds, area)) break;
+  }
+  return k;
+}
+
+size_t Redraw::ChooseBase(SDL_Renderer* renderer, Uint32 format, bool canvas, size_t common) {
   const size_t n = cur_.ops.size();
-  Base& low = bases_[0];
-  Base& high = bases_[1];
-  // How much of what the bases were made from this frame still draws.
+  // How much of what the bases were made from this frame still draws. Each base holds more ops
+  // than the one below it, so the ones that no longer hold are the top ones.
+  size_t most = 0;
+  for (const Base& b : bases_) most = std::max(most, b.length);
+  most = std::min({most, baseOps_.ops.size(), n});
   size_t held = 0;
-  const size_t most = std::min({std::max(low.length, high.length), baseOps_.ops.size(), n});
   while (held < most && baseOps_.Same(cur_, held, held)) ++held;
-  if (!Fits(high, format) || high.length > held) high.length = 0;
-  if (!Fits(low, format) || low.length > held) {
-    // The bottom changed: the low base is made again from the start, the high one is gone.
-    high.length = 0;
-    low.length = 0;
-    if (common > 0 && Target(renderer, low, format)) {
-      DrawOps_Draw(renderer, cur_, 0, common, nullptr, scratch_);
-      low.length = common;
+  for (Base& b : bases_)
+    if (!Fits(b, format) || b.length > held) b.length = 0;
+  if (bases_[0].length == 0) {
+    // The bottom changed: the first base is made again from the start, the others are gone.
+    // Without the last frame to compare with (the first frame, a new window size), it holds the
+    // backdrops: what the next frame most likely draws again.
+    for (Base& b : bases_) b.length = 0;
+    const size_t length = canvas ? common : Backdrops();
+    if (length > 0 && Target(renderer, bases_[0], format)) {
+      DrawOps_Draw(renderer, cur_, 0, length, nullptr, scratch_);
+      bases_[0].length = length;
       baseOps_ = cur_;
     }
     SDL_SetRenderTarget(renderer, nullptr);
     return 0;
   }
-  Base& top = high.length > 0 ? high : low;
-  // Frames that keep redrawing much of the window above ops that have stopped changing: the high
-  // base grows to hold those ops, drawn over a copy of the low one (or over itself).
-  if (common > top.length && largeFrames_ >= 2) {
-    size_t from = top.length;
-    if (&top == &low) {
-      if (Target(renderer, high, format)) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderCopy(renderer, low.tex, nullptr, nullptr);
-      }
-    } else if (SDL_SetRenderTarget(renderer, high.tex) != 0) {
-      high.length = 0;
-    }
-    if (high.tex && SDL_GetRenderTarget(renderer) == high.tex) {
-      DrawOps_Draw(renderer, cur_, from, common, nullptr, scratch_);
-      high.length = common;
-      baseOps_ = cur_;
-    }
+  size_t top = 0;
+  while (top + 1 < kBases && bases_[top + 1].length > 0) ++top;
+  return top;
+}
+
+size_t Redraw::Deepen(SDL_Renderer* renderer, Uint32 format, size_t top, size_t common) {
+  const size_t from = bases_[top].length;
+  size_t next = top;
+  if (top + 1 < kBases && Target(renderer, bases_[top + 1], format)) {
+    next = top + 1;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, bases_[top].tex, nullptr, nullptr);
+  } else if (SDL_SetRenderTarget(renderer, bases_[top].tex) != 0) {  // the last grows in place
     SDL_SetRenderTarget(renderer, nullptr);
-    return high.length > 0 ? 1 : 0;
+    return top;
   }
-  return &top == &high ? 1 : 0;
+  DrawOps_Draw(renderer, cur_, from, common, nullptr, scratch_);
+  bases_[next].length = common;
+  baseOps_ = cur_;
+  SDL_SetRenderTarget(renderer, nullptr);
+  return next;
 }
 
 void Redraw::DamageRects(size_t from) {
@@ -418,15 +431,23 @@ const std::vector<SDL_Rect>& Redraw::Draw(SDL_Renderer* renderer, Uint32 windowF
     size_t common = 0;
     if (canvas)
       while (common < n && common < prev_.ops.size() && prev_.Same(cur_, common, common)) ++common;
-    const Base& b = bases_[ChooseBase(renderer, windowFormat, common)];
-    from = b.length;
-    base = from > 0 ? b.tex : nullptr;
-    if (canvas && common >= from) {
+    size_t level = ChooseBase(renderer, windowFormat, canvas, common);
+    from = bases_[level].length;
+    auto damage = [&] {
       DamageRects(from);
       int64_t area = 0;
       for (const SDL_Rect& r : damage_) area += Area(r);
       whole = double(area) > kWholeShare * double(Area(window));
+    };
+    if (canvas && common >= from) damage();
+    // Ops that stopped changing go into a base above the top one: at once in a frame drawn whole
+    // (they are drawn then anyway), or after frames that keep redrawing much of the window.
+    if (canvas && common > from && (whole || largeFrames_ >= 2)) {
+      level = Deepen(renderer, windowFormat, level, common);
+      from = bases_[level].length;
+      if (!whole) damage();
     }
+    base = from > 0 ? bases_[level].tex : nullptr;
   }
   if (whole) {
     damage_.assign(1, window);

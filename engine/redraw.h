@@ -106,15 +106,24 @@ class Redraw {
   bool Fits(const Base& b, Uint32 format) const;
   // Makes `b` the render target, a texture of the window's size and format, holding nothing yet.
   bool Target(SDL_Renderer* renderer, Base& b, Uint32 format);
-  // Checks the bases against the frame, makes or grows them, and returns the one to draw over.
-  size_t ChooseBase(SDL_Renderer* renderer, Uint32 format, size_t common);
+  // Checks the bases against the frame, makes the first one again when it no longer holds, and
+  // returns the top one that holds. `canvas`: the window holds the last frame, whose first
+  // `common` ops this one shares.
+  size_t ChooseBase(SDL_Renderer* renderer, Uint32 format, bool canvas, size_t common);
+  // Makes the base above `top` (or `top` itself, the last one) hold the first `common` ops;
+  // returns it.
+  size_t Deepen(SDL_Renderer* renderer, Uint32 format, size_t top, size_t common);
+  // The frame's first ops that each cover all they may draw on (the felt under everything).
+  size_t Backdrops() const;
   void DamageRects(size_t from);
 
   DrawOps cur_, prev_, baseOps_;
   bool shown_ = false;  // the window holds prev_
-  // [0] the low base (the ops that change least: the felt); [1] the high one, grown over the low
-  // one while a layer moves over a still table, and dropped when the table below it changes.
-  Base bases_[2];
+  // [0] the low base (the ops that change least: the felt); the ones above it each hold more,
+  // grown over the one below while a layer moves over a still table (a panel over the table, the
+  // sparks over a panel), and dropped when what they hold changes.
+  static constexpr size_t kBases = 3;
+  Base bases_[kBases];
   int largeFrames_ = 0;  // frames in a row that redrew much of the window
   std::vector<SDL_Rect> damage_;
   std::vector<int> scratch_;
