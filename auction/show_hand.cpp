@@ -90,7 +90,7 @@ std::string StoredName(int seat) {
 
 // The seat's avatar, the same face its plate on the table shows.
 int StoredAvatar(int seat) {
-  return Avatar_Shown(seat, Prefs_GetInt(keys::Avatar(seat)));
+  return Avatar_Picture(Prefs_GetInt(keys::Avatar(seat)));
 }
 
 }  // namespace
@@ -114,6 +114,7 @@ void ShowHandManager::BuildPage(ShowHandPanel& p) {
   playerNameTxt->h = ui::Align::Start;
   playerNameTxt->size = 24;
   playerNameTxt->bold = true;
+  playerNameTxt->fit = true;
   playerNameTxt->color = ui::style::kTitle;
 
   nextBtn = &p.Add<ui::Button>("next", {490, 10, 50, 50});

@@ -72,4 +72,14 @@ std::time_t DateText_AddDays(std::time_t t, int days) {
   return moved == std::time_t(-1) ? t + std::time_t(days) * 86400 : moved;
 }
 
+std::optional<double> DateText_WallSeconds(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
+  auto whole = floor<seconds>(t);
+  std::time_t tt = system_clock::to_time_t(time_point_cast<system_clock::duration>(whole));
+  std::tm tm{};
+  if (!localtime_r(&tt, &tm)) return std::nullopt;
+  double fraction = duration<double>(t - whole).count();
+  return double(timegm(&tm)) + fraction;
+}
+
 }  // namespace fs

@@ -9,6 +9,7 @@
 // the moment the C library normalises it to.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -24,5 +25,10 @@ std::optional<std::time_t> DateText_Parse(std::string_view text);
 // daylight-saving changes: 23:30 stays 23:30 even when the day in between is 23 or 25 hours long.
 // A time of day the clocks skip on the target day comes out normalised by the C library.
 std::time_t DateText_AddDays(std::time_t t, int days);
+
+// Seconds from 1970-01-01 00:00:00 to `t`, both read on the local wall clock, with no time-zone
+// conversion (as if the local date and time were UTC), the fraction of a second kept; nullopt
+// when the C library cannot give the local time of `t`.
+std::optional<double> DateText_WallSeconds(std::chrono::system_clock::time_point t);
 
 }  // namespace fs

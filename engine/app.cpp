@@ -81,6 +81,7 @@ bool App::InitVideo(const VideoConfig& config, std::string* error) {
   }
   video_ = std::move(video);
   art_ = std::move(art);
+  TextInput_Enable(textFocus_ != nullptr);  // SDL starts its text input with the video: off until a field asks
   camera_.viewportWidth = Video::kRefWidth;
   camera_.viewportHeight = Video::kRefHeight;
   return true;
@@ -134,6 +135,42 @@ void App::InjectPointer(PointerPhase phase, Vec2 position) {
   events_.push_back(e);
 }
 
+void App::SetTextFocus(TextInputHandler* handler) {
+  if (handler == textFocus_) return;
+  bool was = textFocus_ != nullptr;
+  textFocus_ = handler;
+  if (was != (handler != nullptr)) TextInput_Enable(handler != nullptr);
+  redrawRequested_ = true;  // the caret moves
+}
+
+void App::InjectText(std::string_view utf8) {
+  InputEvent e;
+  e.type = InputEvent::Type::Text;
+  e.text = std::string(utf8);
+  events_.push_back(e);
+}
+
+void App::InjectKey(int key) {
+  InputEvent e;
+  e.type = InputEvent::Type::Key;
+  e.key = key;
+  events_.push_back(e);
+}
+
+void App::DeliverToFocus(const InputEvent& e) {
+  if (!textFocus_) return;
+  if (!textFocus_->AcceptsText()) {
+    SetTextFocus(nullptr);
+    return;
+  }
+  redrawRequested_ = true;
+  TextInputHandler* focus = textFocus_;
+  if (e.type == InputEvent::Type::Text)
+    Trap_Run("text input", [&] { focus->OnText(e.text); });
+  else
+    Trap_Run("key", [&] { focus->OnKey(e.key); });
+}
+
 void App::DispatchEvents() {
   if (video_) {
     if (!video_->PollEvents(events_)) quitRequested_ = true;
@@ -151,8 +188,13 @@ void App::DispatchEvents() {
       exposed_ = true;
       continue;
     }
+    if (e.type == InputEvent::Type::Text || e.type == InputEvent::Type::Key) {
+      DeliverToFocus(e);
+      continue;
+    }
     if (e.type != InputEvent::Type::Pointer) continue;
     redrawRequested_ = true;
+    if (e.phase == PointerPhase::Began && textFocus_ && !textFocus_->Contains(e.pos)) SetTextFocus(nullptr);
     bool taken = false;
     // A copy: a handler may open or close panels, which add or remove handlers.
     std::vector<HandlerSlot> handlers = pointerHandlers_;
@@ -177,6 +219,13 @@ void App::DispatchEvents() {
 void App::Step(float dt) {
   inFrame_ = true;
   DispatchEvents();
+  if (framePump_) {
+    try {
+      framePump_();
+    } catch (const std::exception& e) {
+      Log_Error("ENGINE", std::string("frame pump: ") + e.what());
+    }
+  }
 
   int fixedSteps = clock_.Advance(dt);
   sequences_.SetClock(clock_.time, clock_.frame);
@@ -210,6 +259,7 @@ void App::Step(float dt) {
       sequences_.StopAll();
       tweens_.Reinit();
       pointerHandlers_.clear();
+      SetTextFocus(nullptr);
       world_.Clear();
       currentScene_ = index;
       Trap_Run("scene load", [&] { it->second(*this); });

@@ -3,7 +3,8 @@
 //
 // [SECTION] The frame, in this order (App::Step):
 //   1. input      window events become pointer events; UI components get them first, topmost
-//                 first; what they leave becomes the frame's touch
+//                 first; what they leave becomes the frame's touch. Typed text and keys go to
+//                 the text field that has the focus
 //   2. fixed      as many fixed steps as the game time owes (FixedUpdate)
 //   3. update     components not yet started start, then every Update
 //   4. timed      timed sequences, then tweens, then particles, in scaled game time
@@ -28,6 +29,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/text_input.h"
 #include "engine/tween.h"
 
 namespace fs::eng {
@@ -116,6 +118,10 @@ class App {
   static App* Current() { return current_; }
   static void SetCurrent(App* app) { current_ = app; }
 
+  // Runs once a frame, after input and before the fixed steps: outside services deliver the
+  // results their workers have for the game here. A failure in it is logged; the frame goes on.
+  void SetFramePump(std::function<void()> pump) { framePump_ = std::move(pump); }
+
   // Draws the next frame even if the world did not change (a label's text changed, say).
   void RequestRedraw() { redrawRequested_ = true; }
 
@@ -128,6 +134,15 @@ class App {
   void RemovePointerHandler(PointerHandler* handler);
   // Feeds a pointer event as the window would (tests, tools).
   void InjectPointer(PointerPhase phase, Vec2 position);
+
+  // The keyboard focus: the one handler that gets typed text and keys (null: none). The system's
+  // text input runs while a handler has it. A press anywhere off the handler, the handler no
+  // longer accepting text, and a scene load drop it.
+  void SetTextFocus(TextInputHandler* handler);
+  TextInputHandler* TextFocus() const { return textFocus_; }
+  // Feeds typed text or a key press as the window would (tests, tools).
+  void InjectText(std::string_view utf8);
+  void InjectKey(int key);
 
   // One frame of dt seconds of real time.
   void Step(float dt);
@@ -150,6 +165,7 @@ class App {
 
  private:
   void DispatchEvents();
+  void DeliverToFocus(const InputEvent& e);
   void ShowBareTable(Video& video);
   void Render(bool present);
   bool NeedsRedraw() const;
@@ -168,6 +184,7 @@ class App {
   std::unique_ptr<KvStore> store_;
   std::unique_ptr<CardArt> art_;
   std::map<int, std::function<void(App&)>> scenes_;
+  std::function<void()> framePump_;
   std::optional<int> pendingScene_;
   int currentScene_ = -1;
   bool inFrame_ = false;
@@ -177,6 +194,7 @@ class App {
     int layer;
   };
   std::vector<HandlerSlot> pointerHandlers_;
+  TextInputHandler* textFocus_ = nullptr;
   std::vector<InputEvent> events_;
   uint64_t drawnVersion_ = 0;
   uint64_t framesRendered_ = 0;

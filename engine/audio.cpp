@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/log.h"
+#include "platform/sound_library.h"
 
 namespace fs::eng {
 namespace {
@@ -33,6 +34,7 @@ bool Audio::Init(bool headless) {
     return false;
   };
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  SoundLibrary_Quiet();  // the one line below says when sound is muted
   // Separate from video: a broken audio driver must not take the window down with it.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return muted(std::string("audio could not start: ") + SDL_GetError());
   subsystemStarted_ = true;

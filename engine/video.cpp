@@ -26,11 +26,14 @@
 #include "common/log.h"
 #include "engine/redraw.h"
 #include "platform/graphics_device.h"
+#include "platform/display.h"
+#include "platform/file_write.h"
 
 namespace fs::eng {
 
+static_assert(kKeyBackspace == SDLK_BACKSPACE && kKeyTab == SDLK_TAB && kKeyReturn == SDLK_RETURN);
 static_assert(kKeyEscape == SDLK_ESCAPE);
-static_assert(kKeyF12 == SDLK_F12);
+static_assert(kKeyF12 == SDLK_F12 && kKeyKeypadEnter == SDLK_KP_ENTER);
 
 bool Rect::Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 
@@ -227,6 +230,7 @@ struct Video::Impl {
   uint64_t fontClock = 0;
 
   std::unordered_map<std::string, TextEntry> text;
+  std::unordered_map<std::string, std::string> fitted;  // FitText's answers by text, size and width
   std::list<std::string> textLru;  // front: most recently used
   int64_t textPixels = 0;
 
@@ -360,6 +364,10 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   }
+  // A window nobody can see is no window: without a display SDL would fall back to an off-screen
+  // driver and the game would run on unseen.
+  if (!m.headless && !Display_Named())
+    return fail(std::string(kNoDisplay) + ": neither DISPLAY nor WAYLAND_DISPLAY is set");
   // SDL_RENDER_DRIVER (or the hint) picks the renderer; otherwise an accelerated one is taken only
   // where it really is: without a graphics device OpenGL would be Mesa's CPU rasterizer, slower
   // and far larger than the software renderer with its partial redraw.
@@ -367,9 +375,14 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
   if (!m.headless && !rendererChosen && !GraphicsDevice_Present())
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("video could not start: ") + SDL_GetError() +
-                (m.headless ? "" : " (no display? run headless or set DISPLAY)"));
+    return fail(m.headless ? std::string("video could not start: ") + SDL_GetError()
+                           : std::string(kNoDisplay) + ": " + SDL_GetError());
   m.videoStarted = true;
+  if (!m.headless) {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy")
+      return fail(std::string(kNoDisplay) + ": the display named in the environment cannot be opened");
+  }
 
   int w = std::max(config.width, 1), h = std::max(config.height, 1);
   Uint32 flags = m.headless ? 0 : SDL_WINDOW_RESIZABLE;
@@ -413,6 +426,7 @@ void Video::Impl::ReleaseAll() {
   DropRetired();
   for (auto& [key, e] : text) SDL_DestroyTexture(e.tex);
   text.clear();
+  fitted.clear();
   textLru.clear();
   textPixels = 0;
   for (Disc& d : circles) SDL_DestroyTexture(d.tex);
@@ -507,13 +521,21 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
         }
         break;
       case SDL_KEYDOWN:
-        if (!ev.key.repeat) {
+        // A held Backspace goes on erasing; other keys act once per press.
+        if (!ev.key.repeat || ev.key.keysym.sym == SDLK_BACKSPACE) {
           InputEvent e;
           e.type = InputEvent::Type::Key;
           e.key = int(ev.key.keysym.sym);
           out.push_back(e);
         }
         break;
+      case SDL_TEXTINPUT: {
+        InputEvent e;
+        e.type = InputEvent::Type::Text;
+        e.text = ev.text.text;
+        out.push_back(e);
+        break;
+      }
       default:
         break;
     }
@@ -1003,7 +1025,9 @@ TTF_Font* Video::Impl::Font(int px, bool bold) {
 }
 
 void Video::Impl::EvictText() {
-  while (!textLru.empty() && (text.size() > size_t(kTextCacheCapacity) || textPixels > kTextCachePixelBudget)) {
+  // The newest text stays even when it alone is over the budget: drawn again next frame, it would
+  // otherwise be rendered again every frame.
+  while (textLru.size() > 1 && (text.size() > size_t(kTextCacheCapacity) || textPixels > kTextCachePixelBudget)) {
     auto it = text.find(textLru.back());
     if (it != text.end()) {
       textPixels -= int64_t(it->second.w) * it->second.h;
@@ -1090,6 +1114,65 @@ void Video::DrawUiText(std::string_view utf8, Vec2 pos, float sizePx, Color c, A
   m.Copy(e->tex, e->serial, e->w, e->h, nullptr, SDL_FRect{x, y, w, hh}, SDL_Color{255, 255, 255, ToByte(c.a)});
 }
 
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+constexpr size_t kFitCacheCapacity = 64;
+
+// The byte length of the first `n` characters of `utf8` (all of it when it has fewer).
+size_t CharsToBytes(std::string_view utf8, size_t n) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    if ((uint8_t(utf8[i]) & 0xC0) != 0x80) {
+      if (n == 0) break;
+      --n;
+    }
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string Video::FitText(std::string_view utf8, float sizePx, bool bold, float maxWidth) {
+  Impl& m = *impl_;
+  float screenPx = sizePx * m.scale;
+  if (utf8.empty() || !(screenPx >= 1.0f) || !(maxWidth > 0)) return {};
+  int px = std::min(int(std::lround(screenPx)), kMaxTextPixelSize);
+  float stretch = screenPx > float(kMaxTextPixelSize) ? screenPx / float(px) : 1.0f;
+  int limit = int(std::floor(std::min(maxWidth * m.scale / stretch, 1e6f)));
+  std::string key(utf8);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+  key += std::to_string(limit);
+  if (auto found = m.fitted.find(key); found != m.fitted.end()) return found->second;
+
+  TTF_Font* font = m.Font(px, bold);
+  if (!font) return {};
+  // One line; and no glyph advances less than a pixel, so no more characters than pixels can fit:
+  // a text of any length costs only what fits.
+  std::string_view line = utf8.substr(0, utf8.find('\n'));
+  std::string head(line.substr(0, CharsToBytes(line, size_t(limit) + 1)));
+  std::string result;
+  int w = 0, h = 0;
+  if (head.size() == utf8.size() && TTF_SizeUTF8(font, head.c_str(), &w, &h) == 0 && w <= limit) {
+    result = head;
+  } else {
+    int ew = 0;
+    TTF_SizeUTF8(font, std::string(kEllipsis).c_str(), &ew, &h);
+    int extent = 0, count = 0;
+    if (limit > ew && TTF_MeasureUTF8(font, head.c_str(), limit - ew, &extent, &count) == 0) {
+      result = head.substr(0, CharsToBytes(head, size_t(std::max(count, 0))));
+      while (!result.empty() && result.back() == ' ') result.pop_back();
+    }
+    if (limit >= ew) result += kEllipsis;
+  }
+  if (m.fitted.size() >= kFitCacheCapacity) m.fitted.clear();
+  m.fitted.emplace(std::move(key), result);
+  return result;
+}
+
 Vec2 Video::MeasureText(std::string_view utf8, float sizePx, bool bold) {
   Impl& m = *impl_;
   if (utf8.empty()) return {};
@@ -1172,6 +1255,32 @@ bool Image_LoadPng(const std::string& path, ImageLevel& out) {
   return true;
 }
 
+namespace {
+
+// An SDL stream that collects what is written into a byte list.
+SDL_RWops* MemoryWriter(std::vector<uint8_t>& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return SDL_SetError("a PNG is written front to back"); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+    const auto* b = static_cast<const uint8_t*>(p);
+    v->insert(v->end(), b, b + size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool Video::SavePng(const std::string& path) {
   Impl& m = *impl_;
   if (!m.renderer) return false;
@@ -1180,17 +1289,25 @@ bool Video::SavePng(const std::string& path) {
   if (SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
+  std::string error;
   bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) error = SDL_GetError();
+  std::vector<uint8_t> png;
   if (ok) {
     // The window surface carries no alpha; the picture is opaque.
     for (int y = 0; y < h; ++y) {
       uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
       for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
     }
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // Made whole in memory first, then written in one checked go: a full disk or a failed close
+    // shows, and never leaves a cut picture under the name.
+    SDL_RWops* rw = MemoryWriter(png);
+    ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
+    if (!ok) error = SDL_GetError();
   }
-  if (!ok) Log_Warning("VIDEO", "screenshot " + path + " could not be written: " + SDL_GetError());
   SDL_FreeSurface(s);
+  if (ok) ok = File_WriteWhole(path, png.data(), png.size(), &error);
+  if (!ok) Log_Warning("VIDEO", "screenshot " + path + " could not be written: " + error);
   return ok;
 }
 

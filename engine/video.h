@@ -97,6 +97,9 @@ class Video {
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
+  // The start of Init's message when a window is asked for and no display can show it.
+  static constexpr const char* kNoDisplay = "no display";
+
   // Opens the window (or the dummy target), the renderer and the fonts. False with a message
   // on failure; Shutdown is then still safe to call.
   bool Init(const VideoConfig& config, std::string* error);
@@ -139,6 +142,10 @@ class Video {
   // Lines break at '\n'. Sizes are the font's pixel size in reference pixels.
   void DrawUiText(std::string_view utf8, Vec2 pos, float sizePx, Color c, Align h = Align::Start,
                   Align v = Align::Start, bool bold = false);
+  // The text as it fits on one line `maxWidth` reference pixels wide at this size: whole when it
+  // fits, else cut and ended with an ellipsis ("…"); only the first line of several. Answers are
+  // kept, and a text of any length costs only the characters that can fit.
+  std::string FitText(std::string_view utf8, float sizePx, bool bold, float maxWidth);
   // Size of the text box in reference pixels, as DrawUiText would draw it at the current scale.
   Vec2 MeasureText(std::string_view utf8, float sizePx, bool bold = false);
   // Later UI draws are scaled by `scale` about `pivot` (reference pixels, in the coordinates of

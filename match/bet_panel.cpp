@@ -9,9 +9,9 @@
 namespace fs {
 namespace {
 
-// Layout, in the panel's pixels.
-constexpr eng::Rect kPanelRect{290, 46, 700, 628};
-constexpr eng::Rect kSubPanel{150, 178, 400, 352};
+// Layout, in the panel's pixels. The panel stands between seat 1's plate and the table's buttons.
+constexpr eng::Rect kPanelRect{324, 46, 632, 628};
+constexpr eng::Rect kSubPanel{116, 178, 400, 352};
 constexpr float kSubCentreY = kSubPanel.y + kSubPanel.h * 0.5f;
 constexpr float kStakeW = 320, kStakeH = 92;
 constexpr float kHighlightW = 344, kHighlightH = 108;
@@ -40,7 +40,7 @@ void BetPanel::Build(ui::Panel& panel) {
     t->color = ui::style::kTitle;
   }
   for (int k = 1; k <= 3; ++k) {
-    ui::Toggle& t = panel.Add<ui::Toggle>(std::to_string(k), {30 + 220 * float(k - 1), 62, 200, 58});
+    ui::Toggle& t = panel.Add<ui::Toggle>(std::to_string(k), {20 + 204 * float(k - 1), 62, 184, 58});
     t.group = kModeGroup;
     t.textSize = 24;
     // The toggle switched on runs the handler; the one it switches off has nothing to add.
@@ -72,7 +72,7 @@ void BetPanel::Build(ui::Panel& panel) {
       stakeToggle[size_t(k - 1)][size_t(r - 1)] = &t;
     }
   }
-  newAGameBtn = &panel.Add<ui::Button>("startNewGame", {175, 548, 350, 62});
+  newAGameBtn = &panel.Add<ui::Button>("startNewGame", {141, 548, 350, 62});
   newAGameBtn->textSize = 24;
   // A coin beside each stake shown.
   panel.drawExtra = [this](eng::DrawContext& dc, ui::Vec2 o) {

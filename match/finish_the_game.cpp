@@ -5,6 +5,7 @@
 
 #include "common/game_observer.h"
 #include "common/log.h"
+#include "common/saturating.h"
 #include "engine/card_art.h"
 #include "match/gold_manager.h"
 #include "match/rules/match_rules.h"
@@ -41,11 +42,7 @@ void StepParticles(eng::ParticleSystem& ps, float dt) {
 
 }  // namespace
 
-int Avatar_Shown(int seat, int storedIndex) {
-  int index = std::clamp(storedIndex, 0, eng::kAvatarCount - 1);
-  if (index == 0 && seat > 1) index = seat * 2 - 1;
-  return index;
-}
+int Avatar_Picture(int storedIndex) { return std::clamp(storedIndex, 0, eng::kAvatarCount - 1); }
 
 void TintedBox::Draw(eng::DrawContext& dc, ui::Vec2 o) const {
   eng::Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
@@ -61,7 +58,7 @@ void FinishPanel::OpenIt() { SetPanel::OpenPanel(finishPnl, 0.2f); }
 void FinishPanel::CloseIt() { SetPanel::ClosePanel(finishPnl, 0.2f); }
 
 void FinishTheGame::Build(ui::Panel& panel) {
-  panel.rect = {130, 176, 1020, 478};
+  panel.rect = {130, 108, 1020, 478};  // above the table's buttons
   for (int j = 0; j < kResultDeals; ++j) {
     ui::Label& t = panel.Add<ui::Label>("deal" + std::to_string(j + 1),
                                         {kCellLeft + kCellStep * float(j), 14, kCellWidth, 34});
@@ -84,6 +81,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
     name.h = eng::Align::Start;
     name.size = 24;
     name.bold = true;
+    name.fit = true;
     playerNameTxt[size_t(k)] = &name;
     TintedBox& bg = panel.Add<TintedBox>(row + "ScoreBg", {362, y + 10, 150, kRowHeight - 20});
     bg.radius = 12;
@@ -123,6 +121,7 @@ void FinishTheGame::Build(ui::Panel& panel) {
   player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {376, -104, 350, 86});
   player0NameTxt->size = 32;
   player0NameTxt->bold = true;
+  player0NameTxt->fit = true;
   player0NameTxt->color = kBannerGold;
   bannerWidgets = {&banner, avatar0, player0NameTxt};
   for (ui::Widget* w : bannerWidgets) w->visible = false;
@@ -153,7 +152,7 @@ void FinishTheGame::WriteResult() {
     playerScoreBg[k]->color = rank;
     playerNameTxt[k]->text = w.name;
     playerScoreTxt[k]->text = std::to_string(w.puan);
-    avatarIndex[k] = Avatar_Shown(seat, w.avartarName);
+    avatarIndex[k] = Avatar_Picture(w.avartarName);
     const int scores[kResultDeals] = {w.firstScore, w.secondScore, w.thirdScore, w.fourthtScore, w.fifthScore, w.sixthScore};
     for (int j = 0; j < kResultDeals; ++j) {
       ui::Label& cell = *scoreTxt[k][size_t(j)];
@@ -200,21 +199,20 @@ void FinishTheGame::FinishIt() {
   // neither pays twice nor refunds a stake that was settled.
   eng::KvStore::Batch batch;
   batch.SetInt(keys::kReturnTheGold, 0)
-      .SetInt(keys::kGoldCount, gold + settled.goldPaid)
-      .SetInt(keys::kGameCount, Prefs_GetInt(keys::kGameCount) + 1);
-  bool stored = Prefs().Apply(batch);
-  if (!stored) Log_Error("MATCH", "the match's settlement could not be stored");
+      .SetInt(keys::kGoldCount, Sat_Add(gold, settled.goldPaid))
+      .SetInt(keys::kGameCount, Sat_Add(Prefs_GetInt(keys::kGameCount), 1));
+  Gold_Apply(batch);
 
   // The standings from the highest total down; equal totals put the higher seat first.
   std::stable_sort(pm.winning.begin(), pm.winning.end(), [](const Winning& a, const Winning& b) {
     return a.puan != b.puan ? a.puan > b.puan : a.seat > b.seat;
   });
-  if (stored && settled.outcome == MatchOutcome::Won) {
+  if (settled.outcome == MatchOutcome::Won) {
     awardWon = settled.goldPaid;
     if (auto* win = WinPanel::winPanel) win->OpenIt(awardWon);
     world().SetActive(player0Bg, true);
     if (player0NameTxt) player0NameTxt->text = Prefs_GetString(keys::Name(1));
-    avatar0Index = Avatar_Shown(1, Prefs_GetInt(keys::Avatar(1)));
+    avatar0Index = Avatar_Picture(Prefs_GetInt(keys::Avatar(1)));
     uint32_t group = game ? game->DealGroup() : 0;
     Game_Sequences().Start(PlayFireworks(0.3f), object(), group);
     confettiPs.Play();

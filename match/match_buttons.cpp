@@ -1,7 +1,9 @@
 #include "match/match_buttons.h"
 
 #include "common/log.h"
+#include "common/saturating.h"
 #include "engine/kv_store.h"
+#include "match/gold_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/notification_panel.h"
@@ -80,8 +82,8 @@ void StartNewGameButtonClick::ClickIt() {
   // back is the stake this match recorded when it took it.
   int stake = Prefs_GetInt(keys::kReturnTheGold);
   eng::KvStore::Batch payBack;
-  payBack.SetInt(keys::kGoldCount, Prefs_GetInt(keys::kGoldCount) + stake).SetInt(keys::kReturnTheGold, 0);
-  if (!Prefs().Apply(payBack)) Log_Error("MATCH", "the stake could not be paid back; it is refunded at the next start");
+  payBack.SetInt(keys::kGoldCount, Sat_Add(Prefs_GetInt(keys::kGoldCount), stake)).SetInt(keys::kReturnTheGold, 0);
+  Gold_Apply(payBack);
 }
 
 eng::Seq StartNewGameButtonClick::AfterWait(float seconds) {

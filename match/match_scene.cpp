@@ -1,6 +1,7 @@
 #include "match/match_scene.h"
 
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
 #include "shell/shared/finish_the_game.h"
@@ -33,6 +34,8 @@ void MatchScene_Add(eng::World& w) {
   PanelObject loading = AddPanel(w, "loadingPnl", kLayerLoadingPanel, true);
   w.AddComponent<LoadingPanel>(loading.object).Build(loading.panel);
 
+  // Before the refund, which it follows.
+  w.AddComponent<GoldOwed>(gold);
   w.AddComponent<ReturnTheGold>(gold);
 
   // The stake panel and its start button.
@@ -54,6 +57,20 @@ void MatchScene_Add(eng::World& w) {
 
   PanelObject win = AddPanel(w, "winPnl", kLayerWinPanel, true);
   w.AddComponent<WinPanel>(win.object).Build(win.panel);
+
+  // The daily gift: its panel, the close button, a button per day bound with its number, and
+  // the gold button over the gold badge that opens it.
+  PanelObject gift = AddPanel(w, "giveGoldDailyPnl", kLayerGiftPanel, true);
+  GiveGoldDailyPanel& giftPanel = w.AddComponent<GiveGoldDailyPanel>(gift.object);
+  giftPanel.Build(gift.panel);
+  auto& giftClose = w.AddComponent<GiveGoldDailyPnlCloseButtonClick>(gift.object);
+  giftPanel.closeBtn->onClick = [&giftClose] { giftClose.ClickIt(); };
+  for (int k = 1; k <= 7; ++k) {
+    eng::ObjectId day = w.Create("giveGoldDailyPnlBtn" + std::to_string(k));
+    auto& take = w.AddComponent<GiveGoldDailyButtonClick>(day);
+    giftPanel.giveGoldDailyPnlBtn[size_t(k - 1)]->onClick = [&take, k] { take.ClickIt(k); };
+  }
+  GoldButton_Add(w);
 
   // The table's buttons: redeal and restart, each with its number badge.
   PanelObject table = AddPanel(w, "tableButtons", kLayerTableButtons, false);

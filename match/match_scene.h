@@ -6,12 +6,16 @@
 
 namespace fs {
 
-// Panel layers, bottom to top.
-inline constexpr int kLayerTableButtons = 1100;
+// Panel layers. The redeal and restart buttons stand above every panel's shade and the loading
+// cover: pressed while no deal is being played they answer with message 18, so they are never
+// covered; no panel reaches into their corner.
 inline constexpr int kLayerBetPanel = 1300;
 inline constexpr int kLayerFinishPanel = 1300;
 inline constexpr int kLayerWinPanel = 1400;
+inline constexpr int kLayerGiftPanel = 1450;
+inline constexpr int kLayerGoldButton = 1460;  // the gold badge and its button: above every panel but the loading cover
 inline constexpr int kLayerLoadingPanel = 1500;
+inline constexpr int kLayerTableButtons = 1600;
 inline constexpr int kLayerNotification = 1700;
 
 // Adds the match flow's components and panels to the table scene, before StartTheGame (whose

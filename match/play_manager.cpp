@@ -2,6 +2,7 @@
 
 #include "common/game_observer.h"
 #include "common/log.h"
+#include "common/saturating.h"
 #include "engine/kv_store.h"
 #include "match/rules/scoring.h"
 #include "shell/shared/bid_manager.h"
@@ -31,11 +32,11 @@ void PlayManager::RemainingNumber(int winner) {
   eng::KvStore::Batch batch;
   for (int seat = 1; seat <= 4; ++seat) {
     std::string totalKey = Score_TotalKey(seat);
-    batch.SetInt(totalKey, Prefs_GetInt(totalKey) + score.totalDelta[size_t(seat - 1)]);
+    batch.SetInt(totalKey, Sat_Add(Prefs_GetInt(totalKey), score.totalDelta[size_t(seat - 1)]));
     std::string slot = Score_SlotKey(seat, k);
     if (!slot.empty()) batch.SetInt(slot, score.slot[size_t(seat - 1)]);
   }
-  batch.SetInt(keys::kWhichPartGame, k + 1);
+  batch.SetInt(keys::kWhichPartGame, Sat_Add(k, 1));
   if (!Prefs().Apply(batch)) Log_Error("MATCH", "the deal's scores could not be stored");
   if (auto* game = StartTheGame::startTheGame) game->WritePlayerPrefsPuan(1);
   if (GameObserver* o = Game_Observer()) o->OnScore(score.slot, StoredTotals());

@@ -3,6 +3,7 @@
 #include "auction/auction_scene.h"
 #include "common/game_observer.h"
 #include "common/log.h"
+#include "common/saturating.h"
 #include "match/bet_panel.h"
 #include "match/gold_manager.h"
 #include "match/match_buttons.h"
@@ -15,6 +16,7 @@
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/scene_index.h"
 #include "shell/shared/shell_components.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
@@ -35,8 +37,6 @@ void StartTheGame::Start() {
     startNewGameNumberBg = tb->startNewGameNumberBg;
     reDistributionAgainNumberBg = tb->reDistributionAgainNumberBg;
   }
-  // The open-time check of the launch scene is not part of this game yet: the table never
-  // reloads the launch scene instead of starting a match.
   SetAvatar();
   OpenStartPnl();
   SetFreeButtonClick();
@@ -58,6 +58,10 @@ void StartTheGame::OpenStartPnl() {
 }
 
 void StartTheGame::StartANewGame() {
+  if (checkOpenTime.CheckIt()) {
+    Game_Sequences().Start(Refresh1(), object());
+    return;
+  }
   if (auto* bet = BetPanel::betPanel; bet && !bet->GetBetChoose()) {
     if (auto* note = NotificationPanel::notificationPanel) note->ErrorMessage(kMsgNoStake, "");
     return;
@@ -67,7 +71,11 @@ void StartTheGame::StartANewGame() {
   switch (Match_StartCheck(gold, stake)) {
     case StartCheck::TopUp:
       // A broke player gets a fresh purse instead of a match; the counter keeps its value.
-      Prefs_SetInt(keys::kGoldCount, kTopUpGold);
+      {
+        eng::KvStore::Batch topUp;
+        topUp.SetInt(keys::kGoldCount, kTopUpGold);
+        Gold_Apply(topUp);
+      }
       if (auto* gm = GoldManager::goldManager) gm->SetLabels(std::to_string(kTopUpGold));
       return;
     case StartCheck::Refuse: return;
@@ -76,19 +84,16 @@ void StartTheGame::StartANewGame() {
   // The stake, its refund record and the fresh match's scores change in one write: a kill at
   // any moment neither loses nor duplicates gold.
   eng::KvStore::Batch batch;
-  batch.SetInt(keys::kReturnTheGold, stake).SetInt(keys::kGoldCount, gold - stake);
+  batch.SetInt(keys::kReturnTheGold, stake).SetInt(keys::kGoldCount, Sat_Add(gold, -int64_t(stake)));
   for (int seat = 1; seat <= 4; ++seat) batch.SetInt(Score_TotalKey(seat), 0);
   for (int seat = 1; seat <= 4; ++seat)
     for (int k = 0; k < kDealSlots; ++k) batch.SetInt(Score_SlotKey(seat, k), 0);
   batch.SetInt(keys::kWhichPartGame, 0);
-  if (!Prefs().Apply(batch)) {
-    Log_Error("MATCH", "the stake could not be stored; the match does not start");
-    return;
-  }
+  Gold_Apply(batch);
   AbandonDealSteps();
   Game_Tweens().Reinit();
   if (auto* audio = AudioControl::audioControl) audio->StopApplause();
-  if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(gold - stake));
+  if (auto* gm = GoldManager::goldManager) gm->SetCnt(float(Sat_Add(gold, -int64_t(stake))));
   if (auto* bet = BetPanel::betPanel) bet->CloseIt();
   SetAvatar();
   if (auto* finish = FinishTheGame::finishTheGame) {
@@ -109,6 +114,11 @@ void StartTheGame::StartANewGame() {
   if (GameObserver* o = Game_Observer())
     o->OnMatchStart(matchesStarted_, Prefs_GetInt(keys::kNumberOfStarts), Prefs_GetInt(keys::kGameMode), stake, gold);
   DealAndStartAuction();
+}
+
+eng::Seq StartTheGame::Refresh1() {
+  co_await eng::Wait(1.0f);
+  Game_App().LoadScene(kSceneLaunch);
 }
 
 void StartTheGame::StartContinueGame() {

@@ -1,4 +1,5 @@
-// The server back end: the hosted database's nodes in a shared PostgreSQL server, through libpq.
+// The server back end: the hosted database's nodes in a shared PostgreSQL server, through libpq
+// (loaded when the first server back end is made, platform/pq_library.h).
 //
 // The server is set up by tools/hosted-db.sql: values are jsonb (a number or a string), a game
 // adds rows with one INSERT statement and reads through the function fourseat_read, which
@@ -6,7 +7,6 @@
 // the call's deadline, in slices short enough to see a cancel, so neither a silent server nor a
 // lost network holds the worker past its limit; a call that ran out of time drops the connection
 // (its state is unknown) and the next call connects again.
-#include <libpq-fe.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -14,6 +14,7 @@
 
 #include "common/log.h"
 #include "platform/hosted_backend.h"
+#include "platform/pq_library.h"
 
 namespace fs::eng {
 namespace {
@@ -27,7 +28,7 @@ constexpr int kStatementTimeoutMs = 5000;
 constexpr const char* kSelectUnder = "SELECT path, kind, value FROM fourseat_read($1)";
 
 struct ResultDeleter {
-  void operator()(PGresult* r) const { PQclear(r); }
+  void operator()(PGresult* r) const { Pq().PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
@@ -79,10 +80,14 @@ class ServerBackend final : public HostedBackend {
 };
 
 ServerBackend::ServerBackend(const std::string& connection) : connection_(connection) {
+  if (!PqLibrary_Load()) {
+    describe_ = "server (no client library)";
+    return;
+  }
   char* parseError = nullptr;
-  PQconninfoOption* options = PQconninfoParse(connection.c_str(), &parseError);
+  PQconninfoOption* options = Pq().PQconninfoParse(connection.c_str(), &parseError);
   // libpq's parse error quotes the setting, which may hold the password: it is not repeated.
-  PQfreemem(parseError);
+  Pq().PQfreemem(parseError);
   if (!options) {
     describe_ = "server (unreadable setting)";
     Log_Error(kTag,
@@ -101,47 +106,47 @@ ServerBackend::ServerBackend(const std::string& connection) : connection_(connec
     if (key == "port") port = o->val;
     if (key == "dbname") dbname = o->val;
   }
-  PQconninfoFree(options);
+  Pq().PQconninfoFree(options);
   describe_ = "server " + (user.empty() ? std::string() : user + "@") + (host.empty() ? "localhost" : host) +
               (port.empty() ? "" : ":" + port) + "/" + (dbname.empty() ? "(default)" : dbname);
   describe_ = HostedBackend_Redact(describe_, password_);
 }
 
 void ServerBackend::Drop() {
-  if (conn_) PQfinish(conn_);
+  if (conn_) Pq().PQfinish(conn_);
   conn_ = nullptr;
 }
 
 std::optional<std::string> ServerBackend::SignIn(const HostedDeadline& deadline) {
-  if (conn_ && PQstatus(conn_) == CONNECTION_OK) return user_;
+  if (conn_ && Pq().PQstatus(conn_) == CONNECTION_OK) return user_;
   Drop();
   if (!readable_) return std::nullopt;
   // The setting first, expanded; then what the game needs whatever it says.
   const char* keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
   const char* values[] = {connection_.c_str(), "fourseat", "UTF8", nullptr};
-  conn_ = PQconnectStartParams(keys, values, 1);
+  conn_ = Pq().PQconnectStartParams(keys, values, 1);
   std::string failure;
   if (!conn_) {
     failure = "out of memory";
-  } else if (PQstatus(conn_) == CONNECTION_BAD) {
-    failure = Said(PQerrorMessage(conn_));
+  } else if (Pq().PQstatus(conn_) == CONNECTION_BAD) {
+    failure = Said(Pq().PQerrorMessage(conn_));
   } else {
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (failure.empty() && state != PGRES_POLLING_OK) {
       if (state == PGRES_POLLING_FAILED) {
-        failure = Said(PQerrorMessage(conn_));
-      } else if (PQsocket(conn_) < 0) {
+        failure = Said(Pq().PQerrorMessage(conn_));
+      } else if (Pq().PQsocket(conn_) < 0) {
         failure = "no socket";
-      } else if (!WaitSocket(PQsocket(conn_), state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
+      } else if (!WaitSocket(Pq().PQsocket(conn_), state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
         failure = "no answer within the time limit";
       } else {
-        state = PQconnectPoll(conn_);
+        state = Pq().PQconnectPoll(conn_);
       }
     }
   }
   if (failure.empty()) {
-    PQsetNoticeProcessor(conn_, &IgnoreNotice, nullptr);
-    if (PQsetnonblocking(conn_, 1) != 0) failure = Said(PQerrorMessage(conn_));
+    Pq().PQsetNoticeProcessor(conn_, &IgnoreNotice, nullptr);
+    if (Pq().PQsetnonblocking(conn_, 1) != 0) failure = Said(Pq().PQerrorMessage(conn_));
   }
   if (failure.empty()) {
     std::string error;
@@ -153,7 +158,7 @@ std::optional<std::string> ServerBackend::SignIn(const HostedDeadline& deadline)
     Log_Error(kTag, "cannot reach the hosted database's " + describe_ + ": " + failure);
     return std::nullopt;
   }
-  user_ = PQuser(conn_);
+  user_ = Pq().PQuser(conn_);
   return user_;
 }
 
@@ -171,31 +176,31 @@ Result ServerBackend::Run(const std::string& sql, const std::vector<std::string>
     Drop();
     return nullptr;
   };
-  if (!PQsendQueryParams(conn_, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
-    return lost(Said(PQerrorMessage(conn_)));
-  for (int pending; (pending = PQflush(conn_)) != 0;) {
-    if (pending < 0) return lost(Said(PQerrorMessage(conn_)));
-    if (!WaitSocket(PQsocket(conn_), POLLIN | POLLOUT, deadline)) return lost("no answer within the time limit");
-    if (!PQconsumeInput(conn_)) return lost(Said(PQerrorMessage(conn_)));
+  if (!Pq().PQsendQueryParams(conn_, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+    return lost(Said(Pq().PQerrorMessage(conn_)));
+  for (int pending; (pending = Pq().PQflush(conn_)) != 0;) {
+    if (pending < 0) return lost(Said(Pq().PQerrorMessage(conn_)));
+    if (!WaitSocket(Pq().PQsocket(conn_), POLLIN | POLLOUT, deadline)) return lost("no answer within the time limit");
+    if (!Pq().PQconsumeInput(conn_)) return lost(Said(Pq().PQerrorMessage(conn_)));
   }
   Result kept;
   for (;;) {
-    while (PQisBusy(conn_)) {
-      if (!WaitSocket(PQsocket(conn_), POLLIN, deadline)) return lost("no answer within the time limit");
-      if (!PQconsumeInput(conn_)) return lost(Said(PQerrorMessage(conn_)));
+    while (Pq().PQisBusy(conn_)) {
+      if (!WaitSocket(Pq().PQsocket(conn_), POLLIN, deadline)) return lost("no answer within the time limit");
+      if (!Pq().PQconsumeInput(conn_)) return lost(Said(Pq().PQerrorMessage(conn_)));
     }
-    Result r(PQgetResult(conn_));
+    Result r(Pq().PQgetResult(conn_));
     if (!r) break;
     // One statement gives one result; of anything more the first failure is what counts.
-    if (!kept || PQresultStatus(kept.get()) == PGRES_TUPLES_OK || PQresultStatus(kept.get()) == PGRES_COMMAND_OK)
+    if (!kept || Pq().PQresultStatus(kept.get()) == PGRES_TUPLES_OK || Pq().PQresultStatus(kept.get()) == PGRES_COMMAND_OK)
       kept = std::move(r);
   }
-  if (!kept) return lost(Said(PQerrorMessage(conn_)));
-  ExecStatusType status = PQresultStatus(kept.get());
+  if (!kept) return lost(Said(Pq().PQerrorMessage(conn_)));
+  ExecStatusType status = Pq().PQresultStatus(kept.get());
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    const char* state = PQresultErrorField(kept.get(), PG_DIAG_SQLSTATE);
-    *error = Said(PQresultErrorMessage(kept.get())) + (state ? std::string(" (") + state + ")" : "");
-    if (PQstatus(conn_) == CONNECTION_BAD) Drop();
+    const char* state = Pq().PQresultErrorField(kept.get(), PG_DIAG_SQLSTATE);
+    *error = Said(Pq().PQresultErrorMessage(kept.get())) + (state ? std::string(" (") + state + ")" : "");
+    if (Pq().PQstatus(conn_) == CONNECTION_BAD) Drop();
     return nullptr;
   }
   return kept;
@@ -209,13 +214,13 @@ std::optional<std::vector<HostedRow>> ServerBackend::ReadUnder(std::string_view 
     return std::nullopt;
   }
   std::vector<HostedRow> rows;
-  int n = PQntuples(r.get());
+  int n = Pq().PQntuples(r.get());
   rows.reserve(size_t(n));
   for (int i = 0; i < n; ++i) {
-    if (PQgetisnull(r.get(), i, 2)) continue;  // a JSON null: nothing stored there
-    HostedRow row{PQgetvalue(r.get(), i, 0), {}};
-    std::string_view kind = PQgetvalue(r.get(), i, 1);
-    std::string text(PQgetvalue(r.get(), i, 2), size_t(PQgetlength(r.get(), i, 2)));
+    if (Pq().PQgetisnull(r.get(), i, 2)) continue;  // a JSON null: nothing stored there
+    HostedRow row{Pq().PQgetvalue(r.get(), i, 0), {}};
+    std::string_view kind = Pq().PQgetvalue(r.get(), i, 1);
+    std::string text(Pq().PQgetvalue(r.get(), i, 2), size_t(Pq().PQgetlength(r.get(), i, 2)));
     int64_t number = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     // Integers come back as integers; every other value (a fraction, a number beyond 64 bits,

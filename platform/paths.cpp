@@ -35,11 +35,17 @@ std::filesystem::path Paths_DataDir(const std::optional<std::filesystem::path>& 
   else
     dir = "fourseat-data";
 
+  // Every check takes an error code: a path that cannot even be looked at (a name too long, a
+  // parent that cannot be entered) is a refusal like any other, never an exception.
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec && !std::filesystem::is_directory(dir))
+  std::error_code statEc;
+  std::filesystem::file_status st = std::filesystem::status(dir, statEc);
+  if (statEc && statEc != std::errc::no_such_file_or_directory)
+    return Reject("cannot use the data folder " + dir.string() + ": " + statEc.message(), error);
+  if (ec && !std::filesystem::is_directory(st))
     return Reject("cannot make the data folder " + dir.string() + ": " + ec.message(), error);
-  if (!std::filesystem::is_directory(dir))
+  if (!std::filesystem::is_directory(st))
     return Reject("the data folder " + dir.string() + " is not a folder; give a folder instead", error);
   if (::access(dir.c_str(), W_OK | X_OK) != 0)
     return Reject("the data folder " + dir.string() + " cannot be written; give a writable folder", error);

@@ -4,10 +4,13 @@
 // would choose). Used by the autoplay tool, its benchmark and the tests.
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,19 +20,26 @@
 #include "engine/kv_store.h"
 #include "engine/video.h"
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
+#include "match/gold_manager.h"
 #include "match/match_driver.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
+#include "platform/instance_lock.h"
+#include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
+#include "shell/game_services.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/scene_index.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
-#include "shell/table_scene.h"
+#include "shell/settings_panel.h"
+#include "shell/table_harness.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 #include "table/drag_and_drop.h"
@@ -70,7 +80,9 @@ class Checker : public fs::GameObserver {
     if (failure.empty()) failure = what;
   }
   void Write(const json& j) {
-    if (trace) *trace << j.dump() << '\n';
+    if (!trace) return;
+    *trace << j.dump() << '\n';
+    if (!*trace) Fail("the trace could not be written: " + std::string(std::strerror(errno)));
   }
 
   void OnDeal(int dealer, int gameMode, const std::array<std::vector<fs::Card>, 4>& dealt) override {
@@ -191,60 +203,6 @@ class Checker : public fs::GameObserver {
   }
 };
 
-// Every card is in exactly one list, or is the human's card on its way to the table.
-std::string CheckCards(int deal) {
-  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
-  static std::vector<uint8_t> seen;
-  seen.assign(4096, 0);
-  size_t count = 0;
-  std::string problem;
-  auto add = [&](const fs::CardList& l, const char* name) {
-    for (fs::eng::ObjectId o : l) {
-      ++count;
-      if (o.index >= seen.size()) seen.resize(o.index + 1, 0);
-      if (seen[o.index]++ && problem.empty())
-        problem = std::string("a card is in two lists (") + name + ")";
-    }
-  };
-  add(cm.CardLst, "pile");
-  add(cm.player1Lst, "hand 1");
-  add(cm.player1TopLst, "top row");
-  add(cm.player1MiddleLst, "middle row");
-  add(cm.player1BottomLst, "bottom row");
-  add(cm.player2Lst, "hand 2");
-  add(cm.player3Lst, "hand 3");
-  add(cm.player4Lst, "hand 4");
-  add(cm.TableCardLst, "table");
-  add(fs::Required(fs::CollectThePapers::collectThePapers).collectLst, "collected");
-  if (!problem.empty()) return problem;
-  fs::eng::ObjectId flying;
-  if (auto* dd = fs::DragAndDrop::dragAndDrop) flying = dd->CardInFlight();
-  if (!flying.IsNull() && (flying.index >= seen.size() || !seen[flying.index])) ++count;
-  // At the start panel between matches no deal is on: the last deal's piles are in no list.
-  const fs::BetPanel* bet = fs::BetPanel::betPanel;
-  bool betweenMatches = bet && bet->betPnl && bet->betPnl->IsShown();
-  if (deal > 0 && count != 80 && !betweenMatches)
-    return "only " + std::to_string(count) + " of the 80 cards are in the table's lists";
-  return {};
-}
-
-std::vector<fs::Card> HumanHand() {
-  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
-  std::vector<fs::Card> hand;
-  for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst})
-    for (fs::eng::ObjectId o : *row) hand.push_back(cm.CardOf(o));
-  return hand;
-}
-
-fs::eng::ObjectId HumanCardAt(size_t index) {
-  fs::CardManager& cm = fs::Required(fs::CardManager::cardManager);
-  for (const fs::CardList* row : {&cm.player1TopLst, &cm.player1MiddleLst, &cm.player1BottomLst}) {
-    if (index < row->size()) return (*row)[index];
-    index -= row->size();
-  }
-  return {};
-}
-
 }  // namespace
 
 AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
@@ -257,65 +215,97 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
   Checker checker;
   if (!tracePath.empty()) {
     trace.open(tracePath);
-    if (!trace) {
-      return {false, "cannot write " + tracePath, 0, 0};
-    }
+    if (!trace) return {false, "cannot write the trace " + tracePath + ": " + std::strerror(errno), 0, 0};
     checker.trace = &trace;
   }
-  if (!shots.empty()) std::filesystem::create_directories(shots);
-
-  fs::eng::App app;
-  app.SetStore(fs::eng::KvStore::OpenInMemory());
-  app.store()->SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2);
-  app.rng().Seed(seed);
   if (!shots.empty()) {
-    fs::eng::VideoConfig vc;
-    vc.headless = true;
-    std::string error;
-    if (!app.InitVideo(vc, &error)) {
-      return {false, "no headless video: " + error, 0, 0};
-    }
-    app.SetDrawFrames(false);
+    std::error_code ec;
+    std::filesystem::create_directories(shots, ec);
+    std::error_code statEc;
+    if (!std::filesystem::is_directory(shots, statEc))
+      return {false, "cannot make the screenshot folder " + shots + ": " + (ec ? ec : statEc).message(), 0, 0};
   }
-  fs::Game_SetObserver(&checker);
-  fs::TableSceneOptions scene;
-  scene.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
-  fs::TableScene_Register(app, scene);
-  app.LoadScene(fs::kSceneTable);
+
+  fs::TableHarnessOptions harnessOptions;
+  std::filesystem::path dataDir;
+  std::optional<fs::eng::InstanceLock> lock;  // held while the matches run, as the game holds it
+  if (!options.data.empty()) {
+    std::string error;
+    dataDir = fs::eng::Paths_DataDir(std::filesystem::path(options.data), &error);
+    if (dataDir.empty()) return {false, error, 0, 0};
+    lock.emplace(fs::eng::InstanceLock::Take(dataDir));
+    if (lock->State() == fs::eng::InstanceLockState::HeldElsewhere)
+      return {false, "another fourseat is already running on the data folder " + dataDir.string(), 0, 0};
+    harnessOptions.storeFile = fs::eng::Paths_SettingsFile(dataDir);
+  }
+  harnessOptions.seed = seed;
+  harnessOptions.video = !shots.empty();
+  harnessOptions.turkish = fs::eng::SystemLanguage_IsTurkish();  // LANG=tr_TR.UTF-8 shows the Turkish texts
+  harnessOptions.observer = &checker;
+  harnessOptions.before = [&](fs::eng::KvStore& store) { store.SetInt(fs::keys::kToTthrowPaper, mode == "tap" ? 1 : 2); };
+  harnessOptions.loadScene = false;  // the road starts at the launch scene, below
+  fs::TableHarness harness(harnessOptions);
+  fs::eng::App& app = harness.app;
+  if (!harness.setupError.empty()) return {false, harness.setupError, 0, 0};
+  // The whole road from the launch scene, on the embedded hosted database in the data folder (or
+  // in a folder of its own without one).
+  fs::GameServicesOptions services;
+  services.dataDir = dataDir;
+  services.devMode = true;
+  services.turkish = harnessOptions.turkish;
+  fs::GameServices game(app, services);
+  app.LoadScene(fs::kSceneLaunch);
+  bool launchShot = false, checkShot = false;
 
   auto shot = [&](const std::string& name) {
     if (shots.empty()) return;
-    app.SaveScreenshot((std::filesystem::path(shots) / name).string());
+    std::string path = (std::filesystem::path(shots) / name).string();
+    if (!app.SaveScreenshot(path)) checker.Fail("the screenshot " + path + " could not be written");
   };
   bool firstTrickShot = false, slamShot = false;
+  int settingsTour = 0;  // 0 to come, 1 opening, 2 on the names tab, 3 done
   bool humanPending = false;
   double humanSince = 0;
-  int dragStep = 0;
-  fs::eng::Vec2 dragFrom, dragTo;
 
   auto start = std::chrono::steady_clock::now();
-  const double kMaxGameSeconds = 400.0 * std::max(deals, options.matches * 5) + 60.0;
+  const double kMaxGameSeconds = 400.0 * std::max(double(deals), 5.0 * options.matches) + 60.0;
   fs::Rng driverRng(seed * 7919 + 13);
   auto done = [&] { return options.matches > 0 ? checker.matchesEnded >= options.matches : checker.dealsEnded >= deals; };
   double winOpenedAt = -1;
+  int giftStep = 0;  // 0 to do, 1 opening, 2 closing, 3 done
+  double giftSince = 0;
   bool startPanelShot = false, stakePanelShot = false, bidShot = false, declarationsShot = false, resultShot = false,
        winShot = false;
   while (!done()) {
-    float d = app.NextWakeDelay();
-    float dt = d <= 0 ? 1.0f / 120.0f : std::min(d + 1e-4f, 0.5f);
+    if (app.CurrentScene() != fs::kSceneTable) {
+      // The start-up scenes: a picture of each, then on to the table.
+      game.WaitForAnswers();
+      if (!launchShot && app.CurrentScene() == fs::kSceneLaunch && app.clock().time >= 1.0) {
+        shot("launch.png");
+        launchShot = true;
+      }
+      if (!checkShot && app.CurrentScene() == fs::kSceneCheck) {
+        shot("check.png");
+        checkShot = true;
+      }
+      app.Step(1.0f / 60.0f);
+      if (app.clock().time > 60.0) {
+        return {false, "seed " + std::to_string(seed) + ": the start-up did not reach the table", 0, 0};
+      }
+      continue;
+    }
+    float dt = harness.NextStep();
     // With screenshots due, step finely enough to catch the moments they show.
     if (!shots.empty() && (checker.dealsEnded < 1 || !winShot)) dt = std::min(dt, 1.0f / 30.0f);
     app.Step(dt);
 
-    std::string problem = CheckCards(checker.deal);
+    std::string problem = harness.CardProblem();
     if (!problem.empty()) checker.Fail(problem);
     if (!checker.failure.empty()) {
-      fs::Game_SetObserver(nullptr);
       return {false, "seed " + std::to_string(seed) + ", deal " + std::to_string(checker.deal) + ": " + checker.failure,
               checker.dealsEnded, 0};
     }
     if (app.clock().time > kMaxGameSeconds) {
-      fs::Game_SetObserver(nullptr);
       fs::StartTheGame& g = fs::Required(fs::StartTheGame::startTheGame);
       std::string state = " (trick play " + std::string(g.gameState ? "on" : "off") + ", seat to act " +
                           std::to_string(g.order) + ", seat to bid " + std::to_string(g.tenderOrder) + ", " +
@@ -332,6 +322,31 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (!startPanelShot && fs::BetPanel::betPanel && ready(fs::BetPanel::betPanel->betPnl)) {
         shot("start-panel.png");
         startPanelShot = true;
+        giftSince = app.clock().time;
+      }
+      // The daily gift, from the first start panel: the gold button pressed, the panel pictured
+      // with today's day on offer, and closed again. No day is taken: the pictures never change
+      // the game's gold, so a run with them plays as one without.
+      if (startPanelShot && giftStep < 3) {
+        fs::GiveGoldDailyPanel* gift = fs::GiveGoldDailyPanel::giveGoldDailyPanel;
+        auto press = [&](fs::eng::Vec2 p) {
+          app.InjectPointer(fs::eng::PointerPhase::Began, p);
+          app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+        };
+        if (!gift) {
+          giftStep = 3;
+        } else if (giftStep == 0 && app.clock().time - giftSince >= 1.2) {  // the balance has counted up
+          fs::eng::Rect badge = fs::GoldManager::BadgeRect();
+          press({badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f});
+          giftStep = 1;
+        } else if (giftStep == 1 && ready(gift->giveGoldDailyPnl)) {
+          shot("daily-gift.png");
+          press(gift->giveGoldDailyPnl->ScreenCenter("close"));
+          giftStep = 2;
+        } else if (giftStep == 2 && !gift->giveGoldDailyPnl->IsShown()) {
+          giftStep = 3;
+        }
+        if (giftStep < 3) continue;
       }
       fs::AuctionPanelKind open = fs::AuctionDriver_OpenPanel();
       if (!bidShot && open == fs::AuctionPanelKind::Bid) {
@@ -396,50 +411,61 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       checker.dealEndShotDue = false;
     }
 
+    // Once, at seat 1's first turn: the settings panel opened through its button on the table,
+    // pictured on both tabs, then closed.
+    if (!shots.empty() && settingsTour < 3) {
+      fs::SettingsPanel& settings = fs::Required(fs::SettingsPanel::settingsPanel);
+      auto press = [&](const fs::ui::Panel& panel, const std::string& widget) {
+        fs::eng::Vec2 p = panel.ScreenCenter(widget);
+        app.InjectPointer(fs::eng::PointerPhase::Began, p);
+        app.InjectPointer(fs::eng::PointerPhase::Ended, p);
+      };
+      if (settingsTour == 0 && game.gameState && game.order == 1 && !fs::SetPanel::openPnl && !humanPending &&
+          app.tweens().ActiveCount() == 0) {
+        press(*settings.settingsButtonBar, "settings");
+        settingsTour = 1;
+        continue;
+      }
+      if (settingsTour == 1) {
+        if (settings.settingsPnl->IsOpen()) {
+          shot("settings.png");
+          press(*settings.settingsPnl, "namesBtn");
+          settingsTour = 2;
+        }
+        continue;
+      }
+      if (settingsTour == 2) {
+        if (!settings.SettingsTabShown()) {
+          shot("names.png");
+          press(*settings.settingsPnl, "close");
+          settingsTour = 3;
+        }
+        continue;
+      }
+    }
+
     // Seat 1: when it is the human's turn, press the card the computer rule would play.
     bool humanTurn = game.gameState && game.order == 1 && !fs::SetPanel::openPnl;
     if (!humanTurn) {
       humanPending = false;
-      dragStep = 0;
       continue;
     }
     if (humanPending) {
-      if (dragStep == 1) {
-        app.InjectPointer(fs::eng::PointerPhase::Moved, dragTo);
-        dragStep = 2;
-      } else if (dragStep == 2) {
-        app.InjectPointer(fs::eng::PointerPhase::Ended, dragTo);
-        dragStep = 3;
-      }
-      if (app.clock().time - humanSince > 5.0) {
-        checker.Fail("seat 1's input did not play the card it was given");
-      }
+      if (app.clock().time - humanSince > 5.0) checker.Fail("seat 1's input did not play the card it was given");
       continue;
     }
-    const fs::DragAndDrop* dd = fs::DragAndDrop::dragAndDrop;
-    if (app.tweens().ActiveCount() > 0 || (dd && dd->b)) continue;
-    std::vector<fs::Card> hand = HumanHand();
-    if (hand.empty()) continue;
-    std::vector<fs::Card> table = cm.Cards(cm.TableCardLst);
-    int pick = fs::CardChoice_Find(hand, table, fs::Required(fs::TrumpManager::trumpManager).trump);
-    fs::eng::ObjectId card = HumanCardAt(size_t(pick));
-    // Press on the card's visible part: its upper left corner, which the next row does not cover.
-    fs::eng::Vec3 at = app.world().Position(card);
-    fs::eng::Vec2 p = app.camera().WorldToScreen({at.x - 0.25f, at.y + 0.45f, at.z});
-    app.InjectPointer(fs::eng::PointerPhase::Began, p);
-    humanPending = true;
-    humanSince = app.clock().time;
-    if (mode == "tap") {
-      app.InjectPointer(fs::eng::PointerPhase::Ended, p);
-      dragStep = 0;
-    } else {
-      dragFrom = p;
-      dragTo = app.camera().WorldToScreen({0, 2.2f, at.z});
-      dragStep = 1;
+    if (harness.PlaySeat1(mode == "drag")) {
+      humanPending = true;
+      humanSince = app.clock().time;
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fs::Game_SetObserver(nullptr);
+  if (trace.is_open()) {
+    trace.close();  // the last lines reach the file here: a full disk shows now
+    if (trace.fail())
+      return {false, "the trace could not be written to " + tracePath + ": " + std::strerror(errno),
+              checker.dealsEnded, seconds, checker.matchesEnded};
+  }
   return {true, "", checker.dealsEnded, seconds, checker.matchesEnded};
 }
 

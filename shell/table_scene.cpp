@@ -10,6 +10,7 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/settings_panel.h"
 #include "shell/table_views.h"
 #include "table/card_deal.h"
 #include "table/card_manager.h"
@@ -110,6 +111,7 @@ void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
   SoundControl_AddButton(w);
   AuctionScene_Add(w);
   MatchScene_Add(w);
+  SettingsPanel_Add(w);
 
   eng::ObjectId game = w.Create("StartTheGame");
   w.AddComponent<StartTheGame>(game);

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "engine/app.h"
+#include "shell/shared/scene_index.h"
 
 namespace fs {
-
-inline constexpr int kSceneTable = 1;
 
 struct TableSceneOptions {
   bool turkish = false;  // the language flag, from the system language

@@ -14,6 +14,7 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/settings_panel.h"
 #include "table/card_manager.h"
 
 namespace fs {
@@ -31,6 +32,11 @@ constexpr Color kTextDark{0.10f, 0.08f, 0.05f, 1};
 constexpr Color kMuted{0.75f, 0.80f, 0.76f, 1};
 constexpr Color kTotalPositive{0.023529412f, 1, 0, 1};  // the header total's background, 0 or more
 constexpr Color kTotalNegative{1, 0, 0, 1};
+constexpr Color kCell{0.16f, 0.20f, 0.18f, 0.9f};
+// The trump badge's two backgrounds: light grounds on which the red suits (progressbar6) and the
+// black suits (progressbar7) stand out.
+constexpr Color kProgressbar6{0.99f, 0.93f, 0.84f, 1};
+constexpr Color kProgressbar7{0.84f, 0.90f, 0.97f, 1};
 
 int SuitIndex(Suit s) { return int(s); }
 
@@ -40,7 +46,8 @@ int ValueIndex(int value) {
   return 0;
 }
 
-// Where each seat's panel sits, in reference pixels.
+// Where each seat's panel sits, in reference pixels. Seat 3's stands left of the middle: the card
+// it plays lands high on the table, where a centred plate would hide the card's corner.
 struct SeatLayout {
   Rect panel;
   Vec2 fan;  // centre of the hidden hand's fan (computer seats)
@@ -50,7 +57,7 @@ SeatLayout LayoutOf(int seat) {
   switch (seat) {
     case 1: return {{14, 560, 300, 146}, {}};
     case 2: return {{1066, 214, 200, 118}, {1166, 360}};
-    case 3: return {{475, 6, 330, 100}, {890, 56}};
+    case 3: return {{200, 6, 330, 100}, {890, 56}};
     default: return {{14, 214, 200, 118}, {114, 360}};
   }
 }
@@ -62,16 +69,29 @@ void DrawAvatar(eng::DrawContext& dc, int index, Rect r) {
   dc.video.DrawUiTexture(r, dc.art.avatar[index]);
 }
 
+constexpr float kCaptionSize = 11;
+constexpr float kCaptionTop = 3;
+constexpr float kCaptionHeight = 15;  // the caption's line, from the cell's top
+
+// A cell with its caption at the top and its number in the space below it; the number's size
+// follows that space, so a short cell keeps the two apart.
 void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::string_view value, bool lit) {
-  dc.video.DrawUiRect(r, lit ? Color{0.22f, 0.62f, 0.25f, 0.95f} : Color{0.16f, 0.20f, 0.18f, 0.9f}, 6);
-  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + 4}, 11, kMuted, Align::Center, Align::Start, true);
-  dc.video.DrawUiText(value, {r.x + r.w * 0.5f, r.y + r.h - 5}, 19, kTextLight, Align::Center, Align::End, true);
+  dc.video.DrawUiRect(r, lit ? Color{0.22f, 0.62f, 0.25f, 0.95f} : kCell, 6);
+  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + kCaptionTop}, kCaptionSize, kMuted, Align::Center, Align::Start,
+                      true);
+  float below = r.h - kCaptionHeight;
+  float size = std::min(19.0f, below * 0.62f);
+  dc.video.DrawUiText(value, {r.x + r.w * 0.5f, r.y + kCaptionHeight + below * 0.5f}, size, kTextLight, Align::Center,
+                      Align::Center, true);
 }
 
 }  // namespace
 
+eng::Rect SeatsView_Plate(int seat) { return LayoutOf(seat).panel; }
+
 void FeltView::Draw(eng::DrawContext& dc) const {
-  int background = std::clamp(Prefs_GetInt(keys::kBackground), 1, 10);
+  const SetBackground* set = SetBackground::setBackground;
+  int background = std::clamp(set ? set->background : Prefs_GetInt(keys::kBackground), 1, eng::kFeltCount);
   dc.video.DrawUiTexture({0, 0, eng::Video::kRefWidth, eng::Video::kRefHeight}, dc.art.felt[background - 1]);
 }
 
@@ -127,10 +147,11 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
     // The header's names, avatars and totals, as the match controller last showed them.
     StartTheGame* game = StartTheGame::startTheGame;
     size_t i = size_t(seat - 1);
-    DrawAvatar(dc, game ? Avatar_Shown(seat, game->pAvatar[i]) : 0, {p.x + 10, p.y + 10, avatar, avatar});
-    std::string name = game ? game->pNameTxt[i] : std::string();
-    dc.video.DrawUiText(name, {p.x + avatar + 22, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start,
-                        Align::Start, true);
+    DrawAvatar(dc, game ? Avatar_Picture(game->pAvatar[i]) : 0, {p.x + 10, p.y + 10, avatar, avatar});
+    // A long name is cut at the plate's edge.
+    float nameX = p.x + avatar + 22;
+    std::string name = game ? dc.video.FitText(game->pNameTxt[i], 18, true, p.x + p.w - 10 - nameX) : std::string();
+    dc.video.DrawUiText(name, {nameX, p.y + 12}, 18, lit ? kPlateLit : kTextLight, Align::Start, Align::Start, true);
     Rect totalRect{p.x + avatar + 22, p.y + 40, 76, 26};
     bool negative = game && game->pPuanNegative[i];
     dc.video.DrawUiRect(totalRect, negative ? kTotalNegative : kTotalPositive, 8);
@@ -145,11 +166,16 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
       LanguageControl* lc = LanguageControl::languageControl;
       float cx = p.x + 10, cy = p.y + 80, cw = 53, ch = 56;
       Rect trumpCell{cx, cy, cw, ch};
-      dc.video.DrawUiRect(trumpCell, {0.16f, 0.20f, 0.18f, 0.9f}, 6);
-      dc.video.DrawUiText(lc ? lc->p1TrumpIconTxt : "", {cx + cw * 0.5f, cy + 4}, 11, kMuted, Align::Center,
-                          Align::Start, true);
-      if (TrumpManager* tm = TrumpManager::trumpManager; tm && tm->badgeShown)
-        dc.video.DrawUiTexture({cx + cw * 0.5f - 15, cy + 20, 30, 30}, dc.art.suitIcon[SuitIndex(tm->trump)]);
+      dc.video.DrawUiRect(trumpCell, kCell, 6);
+      dc.video.DrawUiText(lc ? lc->p1TrumpIconTxt : "", {cx + cw * 0.5f, cy + kCaptionTop}, kCaptionSize, kMuted,
+                          Align::Center, Align::Start, true);
+      // The badge: its background, and on it the trump's icon once trump is named.
+      if (TrumpManager* tm = TrumpManager::trumpManager) {
+        Rect badge{cx + cw * 0.5f - 19, cy + kCaptionHeight + 2, 38, 36};
+        dc.video.DrawUiRect(badge, tm->badgeBg == 7 ? kProgressbar7 : kProgressbar6, 8);
+        if (tm->badgeShown)
+          dc.video.DrawUiTexture({badge.x + 4, badge.y + 3, 30, 30}, dc.art.suitIcon[SuitIndex(tm->trump)]);
+      }
       std::string taken = bm ? bm->p1TakenNumberTxt : "0";
       DrawNumberCell(dc, {cx + (cw + 4) * 1, cy, cw, ch}, lc ? lc->p1TenderTitle : "", bid, false);
       DrawNumberCell(dc, {cx + (cw + 4) * 2, cy, cw, ch}, lc ? lc->p1OpenedNumberTitle : "", opened, false);
@@ -160,12 +186,12 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
       if (seat == 3) {
         // The top seat is flatter: its numbers stand beside the total.
         float cw = 52, x0 = p.x + p.w - 8 - 3 * (cw + 4);
-        DrawNumberCell(dc, {x0, p.y + 52, cw, 40}, Tr("İHALE", "BID"), bid, false);
+        DrawNumberCell(dc, {x0, p.y + 52, cw, 40}, Tr("İHALE", "TENDER"), bid, false);
         DrawNumberCell(dc, {x0 + (cw + 4), p.y + 52, cw, 40}, Tr("AÇILAN", "OPENED"), opened, false);
         DrawNumberCell(dc, {x0 + (cw + 4) * 2, p.y + 52, cw, 40}, Tr("TOPLAM", "TOTAL"), takes, totalLit);
       } else {
         float cw = 58;
-        DrawNumberCell(dc, {p.x + 8, cy - 6, cw, 40}, Tr("İHALE", "BID"), bid, false);
+        DrawNumberCell(dc, {p.x + 8, cy - 6, cw, 40}, Tr("İHALE", "TENDER"), bid, false);
         DrawNumberCell(dc, {p.x + 8 + (cw + 4), cy - 6, cw, 40}, Tr("AÇILAN", "OPENED"), opened, false);
         DrawNumberCell(dc, {p.x + 8 + (cw + 4) * 2, cy - 6, cw, 40}, Tr("TOPLAM", "TOTAL"), takes, totalLit);
       }

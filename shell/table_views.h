@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/app.h"
+#include "engine/video.h"
 #include "engine/scene.h"
 
 namespace fs {
@@ -22,6 +23,9 @@ class CardsView : public eng::Component {
   int DrawLayer() const override { return 10; }
   void Draw(eng::DrawContext& dc) const override;
 };
+
+// Where seat `seat`'s plate stands on the screen, in reference pixels.
+eng::Rect SeatsView_Plate(int seat);
 
 // The four seats: avatar, name plate (lit for the seat to act), match total, bid and deal numbers;
 // the human's score row; the computer seats' hidden hands as small fans of backs. The plates'

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/saturating.h"
+
 namespace fs {
 
 DealStart Dealer_Next(int dealerBefore) {
@@ -33,7 +35,7 @@ Settlement Match_Settle(std::array<int, 4> totals, int stake) {
     return ta != tb ? ta > tb : a > b;
   });
   int top = totals[size_t(seats.front() - 1)];
-  if (seats.front() == 1) return {MatchOutcome::Won, kWinStakeMultiple * stake};
+  if (seats.front() == 1) return {MatchOutcome::Won, Sat_Clamp(int64_t(kWinStakeMultiple) * stake)};
   if (totals[0] == top) return {MatchOutcome::Shared, stake};
   return {MatchOutcome::Lost, 0};
 }

@@ -69,7 +69,8 @@ std::string HostedDatabase_ServerSetting() {
 HostedDatabase::HostedDatabase(HostedOptions options)
     : limits_(options.limits), usesServer_(!options.server.empty()) {
   backend_ = usesServer_ ? eng::HostedBackend_OpenServer(options.server)
-                         : eng::HostedBackend_OpenFile(eng::Paths_HostedFile(options.dataDir));
+                         : eng::HostedBackend_OpenFile(options.file.empty() ? eng::Paths_HostedFile(options.dataDir)
+                                                                            : options.file);
   describe_ = backend_->Describe();
   {
     std::lock_guard lock(mutex_);
@@ -239,6 +240,17 @@ void HostedDatabase::DeliverResults() {
     call();
     if (!*alive) return;
   }
+}
+
+bool HostedDatabase::HasUnanswered() {
+  std::lock_guard lock(mutex_);
+  return !waiting_.empty();
+}
+
+bool HostedDatabase::WaitForAnswer(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  flushCv_.wait_for(lock, limit, [&] { return waiting_.empty() || !done_.empty() || stopping_; });
+  return waiting_.empty();
 }
 
 bool HostedDatabase::Flush(std::chrono::milliseconds limit) {

@@ -63,6 +63,7 @@ struct HostedLimits {
 
 struct HostedOptions {
   std::filesystem::path dataDir;  // where the embedded file lives (used when `server` is empty)
+  std::filesystem::path file;     // the embedded file itself; empty: "hosted.db" in dataDir
   std::string server;             // a libpq connection string or postgresql:// URI; "": embedded
   HostedLimits limits;
 };
@@ -114,6 +115,12 @@ class HostedDatabase {
   // Runs the callbacks of every result that has arrived, and answers "no result" to every
   // operation past its limit. Call once per frame on the owner's thread.
   void DeliverResults();
+  // Whether an operation with a callback is still unanswered.
+  bool HasUnanswered();
+  // Waits until an answer can be delivered or none is waiting, at most `limit`; true when then
+  // none waits unanswered. Runs on the simulated clock use it, so that game time does not run
+  // ahead of the answers.
+  bool WaitForAnswer(std::chrono::milliseconds limit);
 
   // Waits until every write issued before the call has been committed or has failed, at most
   // `limit`. true when that happened in time. Callbacks do not run here.

@@ -133,8 +133,7 @@ class WinPanel : public eng::Component {
   void Draw(eng::DrawContext& dc) const override;
 };
 
-// The avatar picture a seat shows for its stored avatar index, as the seat plates show it:
-// computer seats with the default picture get one of their own, so the four seats differ.
-int Avatar_Shown(int seat, int storedIndex);
+// The avatar picture of a stored avatar index; an index outside the pictures shows the nearest.
+int Avatar_Picture(int storedIndex);
 
 }  // namespace fs

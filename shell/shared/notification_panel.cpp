@@ -36,6 +36,10 @@ std::string Notification_Text(int code, int returned, bool turkish) {
       return turkish ? "Tamamlanmadan çıktığın oyundan sana " + std::to_string(returned) + " Gold iade edildi."
                      : std::to_string(returned) +
                            " Gold has been returned to you from the game you left before it was completed.";
+    case kMsgGoldOwed:
+      return turkish ? "Sonucu kaydedilemeyen oyundan sana " + std::to_string(returned) + " Gold eklendi."
+                     : std::to_string(returned) +
+                           " Gold has been added to you from a game whose result could not be saved.";
     default: return {};
   }
 }
@@ -113,6 +117,22 @@ void NotificationPanel::ShowIt(const std::string& txt) {
   if (notificationTxt) notificationTxt->text = txt;
   eng::Redraw_Request();
   Game_Sequences().Start(Slide(), object());
+}
+
+void NotificationPanel::ShowAfter(const std::string& txt) {
+  if (txt.empty()) return;
+  if (!p && waiting.empty()) {
+    ShowIt(txt);
+    return;
+  }
+  waiting.push_back(txt);
+}
+
+void NotificationPanel::Update() {
+  if (p || waiting.empty()) return;
+  std::string next = std::move(waiting.front());
+  waiting.pop_front();
+  ShowIt(next);
 }
 
 eng::Seq NotificationPanel::Slide() {

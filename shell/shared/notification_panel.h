@@ -3,9 +3,11 @@
 //
 // The toast slides in from its resting place above the screen in `timeOfTravel` seconds, stays
 // 3 s and slides back. One toast shows at a time: a message that arrives while one is showing is
-// dropped. The slide runs in game time, so a time scale of 0 holds it where it is.
+// dropped, unless it is sent with ShowAfter, which waits for its turn. The slide runs in game
+// time, so a time scale of 0 holds it where it is.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -21,9 +23,10 @@ namespace fs {
 inline constexpr int kMsgNoStake = 15;        // a match started with no stake chosen
 inline constexpr int kMsgNotInPlay = 18;      // redeal or restart outside trick play
 inline constexpr int kMsgStakeReturned = 19;  // the stake of a match left unfinished came back
+inline constexpr int kMsgGoldOwed = 20;       // gold the settings file had not taken was paid
 
-// The text of a message code in one language; code 19 names `returned` gold. Empty for a code
-// that has no text.
+// The text of a message code in one language; codes 19 and 20 name `returned` gold. Empty for a
+// code that has no text.
 std::string Notification_Text(int code, int returned, bool turkish);
 
 // A full-screen cover over the table; while it is open the human's card input is held off.
@@ -62,6 +65,7 @@ class NotificationPanel : public eng::Component {
   eng::Vec3 startPos{0, 800, 0};  // resting, just above the screen
   bool p = false;                 // busy: a toast is showing
   int shown = 0;                  // toasts shown since the scene started
+  std::deque<std::string> waiting;  // texts sent with ShowAfter, in turn
 
   // Creates the toast on `panel` (non-modal, at its resting place).
   void Build(ui::Panel& panel);
@@ -72,6 +76,9 @@ class NotificationPanel : public eng::Component {
   void ShowCode(int code, int returned);
   // Shows txt unless a toast is showing (then the message is dropped).
   void ShowIt(const std::string& txt);
+  // Shows txt now, or once the toasts showing and waiting before it have gone. Empty: nothing.
+  void ShowAfter(const std::string& txt);
+  void Update() override;
 
   eng::Vec3 AnchoredPosition() const;
   void SetAnchoredPosition(eng::Vec3 at);

@@ -25,6 +25,9 @@ inline constexpr std::string_view kShowRatePanel = "showRatePanel";
 inline constexpr std::string_view kShowOtherPanel = "showOtherPanel";
 inline constexpr std::string_view kShowSharePanel = "showSharePanel";
 inline constexpr std::string_view kReturnTheGold = "returnTheGold";    // the running match's stake
+// Gold the settings file lacks: a payout or charge it refused, paid into "goldCount" at the next
+// table start. No first-run default; absent when nothing is owed.
+inline constexpr std::string_view kGoldOwed = "goldOwed";
 inline constexpr std::string_view kSetOpenTime = "SetOpenTime";
 inline constexpr std::string_view kDeviceInfo1 = "deviceinfo1";
 

@@ -1,23 +1,10 @@
 #include "shell/shared/self_reference.h"
 
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-#endif
-
-#include <cstdlib>
-#include <memory>
+#include "engine/trap.h"
 
 namespace fs {
 
-std::string Component_Name(const std::type_info& type) {
-#if __has_include(<cxxabi.h>)
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                              std::free);
-  if (status == 0 && name) return name.get();
-#endif
-  return type.name();
-}
+std::string Component_Name(const std::type_info& type) { return eng::Trap_TypeName(type); }
 
 void Component_Missing(const std::type_info& type) {
   throw std::logic_error("the table screen has no " + Component_Name(type) +

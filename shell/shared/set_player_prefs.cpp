@@ -83,8 +83,8 @@ int SetPlayerPrefs_WriteDefaults(fs::eng::KvStore& store, bool turkish, std::tim
     else
       batch.SetString(key.key, DefaultKey_Text(key, turkish, now));
   }
-  if (batch.Empty()) return 0;
-  return store.Apply(batch) ? int(batch.Size()) : -1;
+  store.Apply(batch);
+  return int(batch.Size());
 }
 
 }  // namespace fs

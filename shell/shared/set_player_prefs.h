@@ -5,7 +5,8 @@
 // first start.
 //
 // All the missing keys are written in one transaction: a start that is killed half-way leaves
-// none of them, and the next start writes them all.
+// none of them, and the next start writes them all. A key the store holds with a value it cannot
+// read (a real, a blob, put there by another program) exists, and is left alone too.
 //
 // The defaults, in the order they are written: "gameSpeed" "Fast", "sound" 1, "ToTthrowPaper" 1;
 // the four names "Name", "P2Name", "P3Name", "P4Name" ("Oyuncu 1".."Oyuncu 4" in Turkish, else
@@ -52,8 +53,8 @@ std::string DefaultKey_Text(const DefaultKey& key, bool turkish, std::time_t now
 
 // Writes every missing default in one batch. `turkish` is the language flag (read once by the
 // caller); `now` the current time, read once. Returns the number of keys written (0 when none
-// was missing), or -1 when the store could not save them (logged by the store; nothing was
-// written, so the next start tries again).
+// was missing). They read back at once; should the file refuse the batch (logged by the store),
+// none of them is in it, and the next start writes them all.
 int SetPlayerPrefs_WriteDefaults(fs::eng::KvStore& store, bool turkish, std::time_t now);
 
 }  // namespace fs

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/app.h"
+#include "platform/local_clock.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
 #include "shell/shared/set_player_prefs.h"
@@ -23,7 +24,7 @@ void LanguageControl::Start() {
   eng::Redraw_Request();
 }
 
-void SetPlayerPrefs::Start() { SetPlayerPrefs_WriteDefaults(Prefs(), LanguageControl::tr, std::time(nullptr)); }
+void SetPlayerPrefs::Start() { SetPlayerPrefs_WriteDefaults(Prefs(), LanguageControl::tr, eng::LocalClock_Now()); }
 
 void SoundControl::ShowState() {
   if (!soundBtn) return;

@@ -13,6 +13,7 @@
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "shell/shared/check_open_time.h"
 #include "shell/shared/self_reference.h"
 #include "shell/shared/ui.h"
 
@@ -37,6 +38,8 @@ class StartTheGame : public eng::Component {
   ui::Widget* startNewGameNumberBg = nullptr;
   ui::Widget* reDistributionAgainNumberBg = nullptr;
 
+  CheckOpenTime checkOpenTime;  // a day after the check scene: start the game again first
+
   void Start() override;
 
   // A new match with the chosen stake (the stake panel's start button).
@@ -45,6 +48,8 @@ class StartTheGame : public eng::Component {
   void StartContinueGame();
   // Abandons the running deal and deals again; free (3 s after the redeal button).
   void ReDistributionAgain();
+  // Waits 1 s, then loads the launch scene: the whole start-up runs again.
+  eng::Seq Refresh1();
   // Back to the start panel: the stake panel opens.
   void OpenStartPnl();
 

@@ -1,5 +1,7 @@
 #include "shell/shared/ui.h"
 
+#include "common/utf8.h"
+#include "engine/input.h"
 #include "engine/trap.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/shell_components.h"
@@ -14,7 +16,10 @@ void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
   float x = o.x + rect.x, y = o.y + rect.y;
   Vec2 at{h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w,
           v == Align::Start ? y : v == Align::Center ? y + rect.h * 0.5f : y + rect.h};
-  dc.video.DrawUiText(text, at, size, color, h, v, bold);
+  if (fit)
+    dc.video.DrawUiText(dc.video.FitText(text, size, bold, rect.w), at, size, color, h, v, bold);
+  else
+    dc.video.DrawUiText(text, at, size, color, h, v, bold);
 }
 
 void Box::Draw(eng::DrawContext& dc, Vec2 o) const {
@@ -50,6 +55,67 @@ void Toggle::Draw(eng::DrawContext& dc, Vec2 o) const {
   Button copy = *this;
   copy.fill = isOn ? fill : Color{fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, fill.a};
   copy.Button::Draw(dc, o);
+}
+
+TextField::~TextField() { Unfocus(); }
+
+bool TextField::Focused() const { return Game_HasApp() && Game_App().TextFocus() == this; }
+
+void TextField::Focus() {
+  if (Game_HasApp() && AcceptsText()) Game_App().SetTextFocus(this);
+}
+
+void TextField::Unfocus() {
+  if (Focused()) Game_App().SetTextFocus(nullptr);
+}
+
+void TextField::Draw(eng::DrawContext& dc, Vec2 o) const {
+  Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
+  bool focused = Focused();
+  dc.video.DrawUiRect({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, focused ? style::kPanelBorder : Color{0, 0, 0, 0.5f}, 9);
+  dc.video.DrawUiRect(r, {0.97f, 0.96f, 0.91f, 1}, 8);
+  // The end of a text wider than the field.
+  constexpr float kPad = 10;
+  float room = r.w - 2 * kPad - 4;
+  std::string shown = text;
+  while (!shown.empty() && dc.video.MeasureText(shown, size).x > room) shown.erase(0, Utf8_CutCodePoints(shown, 1).size());
+  float width = shown.empty() ? 0 : dc.video.MeasureText(shown, size).x;
+  float cy = r.y + r.h * 0.5f;
+  if (!shown.empty()) dc.video.DrawUiText(shown, {r.x + kPad, cy}, size, style::kTextDark, Align::Start, Align::Center);
+  if (focused) dc.video.DrawUiRect({r.x + kPad + width + 1, cy - size * 0.6f, 2, size * 1.2f}, style::kTextDark, 0);
+}
+
+void TextField::OnText(std::string_view utf8) {
+  text = Utf8_CutCodePoints(text + Utf8_Clean(utf8), maxChars);
+  eng::Redraw_Request();
+}
+
+void TextField::OnKey(int key) {
+  if (key == eng::kKeyBackspace) {
+    Utf8_PopBack(text);
+    eng::Redraw_Request();
+  } else if (key == eng::kKeyReturn || key == eng::kKeyKeypadEnter || key == eng::kKeyEscape) {
+    Unfocus();
+  } else if (key == eng::kKeyTab) {
+    // On to the next field shown on the panel, round to the first.
+    std::vector<TextField*> fields;
+    size_t mine = 0;
+    for (const auto& w : owner->Widgets())
+      if (auto* f = dynamic_cast<TextField*>(w.get()); f && (f == this || f->AcceptsText())) {
+        if (f == this) mine = fields.size();
+        fields.push_back(f);
+      }
+    if (fields.size() > 1)
+      fields[(mine + 1) % fields.size()]->Focus();
+    else
+      Unfocus();
+  }
+}
+
+bool TextField::AcceptsText() const { return visible && owner && owner->IsOpen(); }
+
+bool TextField::Contains(Vec2 p) const {
+  return owner && Rect{owner->rect.x + rect.x, owner->rect.y + rect.y, rect.w, rect.h}.Contains(p);
 }
 
 Panel::Panel(std::string t, Rect r, int l, bool m) : title(std::move(t)), rect(r), layer(l), modal(m) {}
@@ -90,6 +156,7 @@ void Panel::Open(float seconds, std::function<void()> onOpened) {
 }
 
 void Panel::Close(float seconds) {
+  DropTextFocus();
   open_ = false;
   pressed_ = nullptr;
   eng::Tweens& tw = Game_Tweens();
@@ -99,7 +166,13 @@ void Panel::Close(float seconds) {
   eng::Redraw_Request();
 }
 
+void Panel::DropTextFocus() {
+  for (const auto& w : widgets_)
+    if (auto* f = dynamic_cast<TextField*>(w.get())) f->Unfocus();
+}
+
 void Panel::SetShown(bool shown) {
+  if (!shown) DropTextFocus();
   open_ = shown;
   pressed_ = nullptr;
   Game_Tweens().Kill(tween_);
@@ -135,6 +208,10 @@ Widget* Panel::HitTest(Vec2 p) const {
 }
 
 void Panel::Fire(Widget* w) {
+  if (auto* field = dynamic_cast<TextField*>(w)) {
+    if (IsOpen()) field->Focus();
+    return;
+  }
   auto* b = dynamic_cast<Button*>(w);
   if (!b || !b->interactable || !IsOpen()) return;
   eng::Trap_Run("button", [&] {
@@ -162,18 +239,29 @@ void Panel::Fire(Widget* w) {
 bool Panel::OnPointer(const eng::InputEvent& e) {
   if (!IsShown()) return false;
   Widget* hit = IsOpen() ? HitTest(e.pos) : nullptr;
+  // What the panel takes besides its widgets: everything under a shade, its own rectangle when
+  // it is modal without one.
+  bool covered = modal && (shade || rect.Contains(e.pos));
   switch (e.phase) {
     case eng::PointerPhase::Began:
       pressed_ = hit;
-      return modal || hit != nullptr;
+      pressedHere_ = covered || hit != nullptr;
+      return pressedHere_;
     case eng::PointerPhase::Ended: {
       Widget* p = pressed_;
+      bool here = pressedHere_;
       pressed_ = nullptr;
+      pressedHere_ = false;
       if (p && p == hit) Fire(p);
-      return modal || p != nullptr;
+      return covered || here;
     }
-    case eng::PointerPhase::Canceled: pressed_ = nullptr; return modal;
-    default: return modal;
+    case eng::PointerPhase::Canceled: {
+      bool here = pressedHere_;
+      pressed_ = nullptr;
+      pressedHere_ = false;
+      return covered || here;
+    }
+    default: return covered;
   }
 }
 

@@ -2,11 +2,17 @@
 // (1280 x 720) over the table.
 //
 // A panel is a scene object whose local scale is its open state: 0 closed, 1 open; opening and
-// closing tween it. While it is shown (scale above 0) a modal panel takes every pointer event,
-// so nothing under it can be touched. A button fires on release over the button it was pressed
+// closing tween it. While it is shown (scale above 0) a modal panel takes the pointer events that
+// fall on its rectangle, and with a shade every pointer event, so nothing under it can be
+// touched; only what lies on a higher layer (the table's redeal and restart buttons) stays
+// pressable. A button fires on release over the button it was pressed
 // on, plays the button sound first (unless told not to) and runs inside the failure trap. A
 // panel that is closing, or not fully open, fires no buttons: a double click on a button that
 // closes its panel acts once.
+//
+// A text field takes the keyboard focus when it is clicked (and drops it on a press anywhere
+// else, on Return, Escape or Tab, and when its panel closes or it is hidden): typed text goes in
+// at its end, Backspace takes the last character away.
 #pragma once
 
 #include <functional>
@@ -16,6 +22,7 @@
 
 #include "engine/app.h"
 #include "engine/card_art.h"
+#include "engine/text_input.h"
 #include "engine/video.h"
 
 namespace fs::ui {
@@ -43,6 +50,7 @@ class Panel;
 struct Widget {
   virtual ~Widget() = default;
   std::string name;
+  const Panel* owner = nullptr;  // the panel the widget is on
   Rect rect;            // relative to the panel's top-left corner
   bool visible = true;
   virtual void Draw(eng::DrawContext& dc, Vec2 origin) const = 0;
@@ -55,6 +63,7 @@ struct Label : Widget {
   Color color = style::kText;
   Align h = Align::Center, v = Align::Center;
   bool bold = false;
+  bool fit = false;  // a longer text is cut to the rectangle's width, ending in "…" (names)
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
@@ -94,6 +103,24 @@ struct Toggle : Button {
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
+// One line of typed text. The text is kept well-formed (Utf8_Clean), at most `maxChars`
+// characters; wider than the field, its end is shown.
+struct TextField : Widget, eng::TextInputHandler {
+  std::string text;
+  float size = 22;
+  size_t maxChars = 40;
+  ~TextField() override;
+  bool Focused() const;
+  void Focus();
+  void Unfocus();
+  void Draw(eng::DrawContext& dc, Vec2 origin) const override;
+  bool TakesPointer() const override { return true; }
+  void OnText(std::string_view utf8) override;
+  void OnKey(int key) override;
+  bool AcceptsText() const override;
+  bool Contains(Vec2 p) const override;
+};
+
 class Panel : public eng::Component, public eng::PointerHandler {
  public:
   Panel(std::string title, Rect rect, int layer, bool modal = true);
@@ -102,7 +129,7 @@ class Panel : public eng::Component, public eng::PointerHandler {
   std::string title;
   Rect rect;            // in reference pixels
   int layer;            // draw and pointer order; higher is on top
-  bool modal;           // takes every pointer event while shown
+  bool modal;           // takes the events on its rectangle while shown (with a shade, all)
   bool drawFrame = true;
   bool shade = true;    // darkens the table behind a modal panel
 
@@ -111,6 +138,7 @@ class Panel : public eng::Component, public eng::PointerHandler {
     auto w = std::make_unique<W>();
     w->name = std::move(name);
     w->rect = r;
+    w->owner = this;
     W& ref = *w;
     widgets_.push_back(std::move(w));
     eng::Redraw_Request();
@@ -129,6 +157,8 @@ class Panel : public eng::Component, public eng::PointerHandler {
   bool IsClosing() const { return !open_; }
   // Opens or closes at once, with no animation (tests and the scene's first state).
   void SetShown(bool shown);
+  // Takes the keyboard focus from the panel's text fields (a closing panel does it itself).
+  void DropTextFocus();
 
   // Clicks a widget as the player would (tests and tools): the same checks as a real click.
   bool Click(std::string_view widgetName);
@@ -151,6 +181,7 @@ class Panel : public eng::Component, public eng::PointerHandler {
   std::vector<std::unique_ptr<Widget>> widgets_;
   eng::ObjectId root_;
   Widget* pressed_ = nullptr;
+  bool pressedHere_ = false;  // the press went to this panel: so does its release
   bool open_ = false;
   eng::TweenId tween_;
 };

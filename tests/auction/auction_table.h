@@ -1,5 +1,5 @@
-// The real table scene on the hand-driven clock, with a recorder of what the auction tells the
-// observer, for the auction's scene tests.
+// The table harness with a recorder of what the auction tells the observer, for the auction's
+// scene tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,12 +25,13 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/table_harness.h"
 #include "shell/table_scene.h"
 #include "table/card_manager.h"
 
 namespace fs::test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kFrame = kFrameSeconds;
 
 struct AuctionEvent {
   enum Kind { Deal, Plan, Bid, Pass, Contract, Declared, PlayStart, Play } kind = Deal;
@@ -124,31 +125,33 @@ class Recorder : public GameObserver {
   }
 };
 
-struct AuctionTable {
-  eng::App app;
+// The recorder comes before the harness, which tells it what happens from the scene's start.
+struct RecorderHolder {
   Recorder rec;
+};
+
+inline TableHarnessOptions HarnessOptions(uint64_t seed, bool turkish, bool video, Recorder& rec) {
+  TableHarnessOptions h;
+  h.seed = seed;
+  h.turkish = turkish;
+  h.video = video;
+  h.observer = &rec;
+  h.before = [](eng::KvStore& s) {
+    s.SetInt("gameMode", 1);
+    s.SetInt("sound", 0);
+  };
+  return h;
+}
+
+struct AuctionTable : RecorderHolder, TableHarness {
   Rng humanRng{99};
   float frame = kFrame;  // the length of one frame
 
-  explicit AuctionTable(uint64_t seed, bool turkish = false, bool video = false) {
-    if (video) {
-      std::string error;
-      eng::VideoConfig config;
-      config.headless = true;
-      EXPECT_TRUE(app.InitVideo(config, &error)) << error;
-    }
-    app.SetStore(eng::KvStore::OpenInMemory());
-    app.store()->SetInt("gameMode", 1);
-    app.store()->SetInt("sound", 0);
-    app.rng().Seed(seed);
+  explicit AuctionTable(uint64_t seed, bool turkish = false, bool video = false)
+      : TableHarness(HarnessOptions(seed, turkish, video, rec)) {
+    EXPECT_EQ(setupError, "");
     rec.app = &app;
-    Game_SetObserver(&rec);
-    TableSceneOptions options;
-    options.turkish = turkish;
-    TableScene_Register(app, options);
-    app.LoadScene(kSceneTable);
   }
-  ~AuctionTable() { Game_SetObserver(nullptr); }
 
   StartTheGame& game() { return *StartTheGame::startTheGame; }
   BidManager& bm() { return *BidManager::bidManager; }
@@ -160,19 +163,20 @@ struct AuctionTable {
   TrumpPanel1& trumpSelect() { return *TrumpPanel1::trumpPanel1; }
   ShowHandPanel& showHand() { return *ShowHandPanel::showHandPanel; }
 
-  void Frame() { app.Step(frame); }
-  void Run(float seconds) {
-    for (int i = 0; i < int(seconds / frame + 0.5f); ++i) Frame();
-  }
+  void Frame(float dt) override { app.Step(dt); }
+  void Frame() { Frame(frame); }
+  void Run(float seconds) { TableHarness::Run(seconds, frame); }
   // Frames until pred holds; false when it did not within maxSeconds. With drive, the human's
   // part of the auction is played by the driver, with the given random source.
   bool RunUntil(const std::function<bool()>& pred, float maxSeconds, bool drive = false, Rng* rng = nullptr) {
-    for (int i = 0; i < int(maxSeconds / frame); ++i) {
-      if (pred()) return true;
-      Frame();
-      if (drive) AuctionDriver_Act(app, rng ? *rng : humanRng);
-    }
-    return pred();
+    bool first = true;  // the driver acts after each frame
+    return TableHarness::RunUntil(
+        [&] {
+          if (drive && !first) AuctionDriver_Act(app, rng ? *rng : humanRng);
+          first = false;
+          return pred();
+        },
+        maxSeconds, frame);
   }
   // The start panel's choices are made and a new match deals; false when no deal came.
   bool StartMatch() {

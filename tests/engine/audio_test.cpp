@@ -2,7 +2,12 @@
 #include "engine/audio.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,41 @@ TEST(Audio, GivenTheDummyDevice_ThenEffectsPlayStopAndInitLogsOneLine) {
   audio.Shutdown();
   EXPECT_FALSE(audio.IsAvailable());
   audio.Play(Sfx::Button, 0.8f);
+}
+
+// What a child process writes on stderr while it opens the sound device through `driver`.
+std::string StderrOfOpening(const char* driver) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 2);
+    ::close(fds[0]);
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    Audio audio;
+    audio.Init(false);
+    audio.Shutdown();
+    std::fflush(stderr);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+TEST(Audio, GivenTheSystemSoundLibraryAndNoUsableCard_ThenStderrHoldsOnlyTheGamesOneLine) {
+  // ALSA itself, on this machine's cards (none in CI): whatever it finds, its own diagnostics
+  // stay off stderr and the game's one line says what happened.
+  std::string err = StderrOfOpening("alsa");
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.rfind("AUDIO: ", 0), 0u) << err;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A writer process killed with SIGKILL at random moments never leaves the settings file damaged
-// or half-written: every key holds the last value the writer saw confirmed or the one it was
-// writing, and keys changed together by one batch stay consistent.
+// or half-written: every key holds the last value the writer saw reach the file or the one it was
+// writing, and keys changed together by one batch stay consistent. The kills land anywhere: while
+// the writes are queued, while the store's writer thread is in a transaction, between them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -29,8 +30,9 @@ constexpr int kKills = 30;
 constexpr char kCounterKeys[3][12] = {"counter0", "counter1", "counter2"};
 
 // Shared between the parent and the writer: the last value of each kind of write the writer saw
-// succeed. Lives in a shared anonymous mapping, so it survives the writer's death.
+// reach the file. Lives in a shared anonymous mapping, so it survives the writer's death.
 struct Confirmed {
+  std::atomic<int32_t> writing;  // the value the writer is writing now, to every key
   std::atomic<int32_t> counters[3];
   std::atomic<int32_t> text;
   std::atomic<int32_t> batch;
@@ -47,18 +49,18 @@ std::string TextValue(int32_t i) { return "sayaç ğüşıöç " + std::to_strin
   if (!store || !report.ok) _exit(2);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (int32_t i = store->GetInt(kCounterKeys[0]) + 1; std::chrono::steady_clock::now() < deadline; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      if (!store->SetInt(kCounterKeys[k], i)) _exit(3);
-      confirmed->counters[k].store(i);
-      confirmed->commits.fetch_add(1);
-    }
+    confirmed->writing.store(i);
+    for (int k = 0; k < 3; ++k) store->SetInt(kCounterKeys[k], i);
     KvStore::Batch batch;
     batch.SetInt("purse", kBatchTotal - i).SetInt("held", i);
-    if (!store->Apply(batch)) _exit(3);
+    store->Apply(batch);
+    store->SetString("text", TextValue(i));
+    // A value is confirmed once the file has it.
+    if (!store->WaitUntilStored(std::chrono::seconds(10))) _exit(3);
+    for (int k = 0; k < 3; ++k) confirmed->counters[k].store(i);
     confirmed->batch.store(i);
-    if (!store->SetString("text", TextValue(i))) _exit(3);
     confirmed->text.store(i);
-    confirmed->commits.fetch_add(2);
+    confirmed->commits.fetch_add(5);
   }
   _exit(0);
 }
@@ -79,9 +81,11 @@ std::string IntegrityCheck(const stdfs::path& file) {
   return result;
 }
 
-// The value read after a kill: the confirmed one, or the one in flight (confirmed + 1).
-void ExpectConfirmedOrNext(int32_t got, int32_t confirmed, const char* what) {
-  EXPECT_TRUE(got == confirmed || got == confirmed + 1) << what << ": got " << got << ", confirmed " << confirmed;
+// The value read after a kill: the confirmed one, or the one in flight. (A round starts from the
+// first counter, so a key that lagged behind it skips a value.)
+void ExpectConfirmedOrInFlight(int32_t got, int32_t confirmed, int32_t inFlight, const char* what) {
+  EXPECT_TRUE(got == confirmed || got == inFlight)
+      << what << ": got " << got << ", confirmed " << confirmed << ", in flight " << inFlight;
 }
 
 TEST(KvStoreKillTest, GivenWriterKilledAtRandomMoments_WhenReopened_ThenEveryKeyHoldsOldOrNewValue) {
@@ -106,6 +110,7 @@ TEST(KvStoreKillTest, GivenWriterKilledAtRandomMoments_WhenReopened_ThenEveryKey
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (int k = 0; k < 3; ++k) confirmed->counters[k].store(counters[k]);
+    confirmed->writing.store(-1);
     confirmed->text.store(text);
     confirmed->batch.store(batch);
     const int64_t commitsBefore = confirmed->commits.load();
@@ -114,6 +119,13 @@ TEST(KvStoreKillTest, GivenWriterKilledAtRandomMoments_WhenReopened_ThenEveryKey
     ASSERT_GE(pid, 0);
     if (pid == 0) RunWriter(file, confirmed);
     // 0 ms kills the writer while it opens the file; up to 60 ms, in the middle of its writes.
+    // Every fifth round waits for the writer's first round to reach the file before it sleeps, so
+    // that some kills land in the middle of the writes however slow the machine is.
+    if (round % 5 == 4) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (confirmed->commits.load() == commitsBefore && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(0, 60'000)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
@@ -121,25 +133,33 @@ TEST(KvStoreKillTest, GivenWriterKilledAtRandomMoments_WhenReopened_ThenEveryKey
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << WEXITSTATUS(status);
     if (confirmed->commits.load() > commitsBefore) ++killedWhileWriting;
 
-    ASSERT_EQ(IntegrityCheck(file), "ok");
+    // A writer killed before it made the file leaves none.
+    if (stdfs::exists(file)) {
+      ASSERT_EQ(IntegrityCheck(file), "ok");
+    }
     StoreOpenReport report;
     auto store = KvStore::Open(file, &report);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(report.ok) << report.error;
     ASSERT_FALSE(report.damagedMovedAside);
 
+    const int32_t inFlight = confirmed->writing.load();
     for (int k = 0; k < 3; ++k) {
       int32_t got = store->GetInt(kCounterKeys[k]);
-      ExpectConfirmedOrNext(got, confirmed->counters[k].load(), kCounterKeys[k]);
+      ExpectConfirmedOrInFlight(got, confirmed->counters[k].load(), inFlight, kCounterKeys[k]);
       counters[k] = got;
     }
-    // Written in order: a later counter never runs ahead of an earlier one.
+    // Written in order: a later counter never runs ahead of an earlier one. Once the file held a
+    // round of equal counters, the first is at most one ahead of the last (a round killed before
+    // that started from the previous round's counters, which may differ already).
     EXPECT_GE(counters[0], counters[1]);
     EXPECT_GE(counters[1], counters[2]);
-    EXPECT_LE(counters[0] - counters[2], 1);
+    if (confirmed->commits.load() > commitsBefore) {
+      EXPECT_LE(counters[0] - counters[2], 1);
+    }
 
     batch = store->GetInt("held");
-    ExpectConfirmedOrNext(batch, confirmed->batch.load(), "batch");
+    ExpectConfirmedOrInFlight(batch, confirmed->batch.load(), inFlight, "batch");
     if (batch > 0) {
       EXPECT_EQ(store->GetInt("purse") + batch, kBatchTotal) << "a batch was half applied";
     }
@@ -147,9 +167,9 @@ TEST(KvStoreKillTest, GivenWriterKilledAtRandomMoments_WhenReopened_ThenEveryKey
 
     std::string storedText = store->GetString("text");
     int32_t c = confirmed->text.load();
-    EXPECT_TRUE(storedText == (c == 0 ? "" : TextValue(c)) || storedText == TextValue(c + 1))
-        << "text: " << storedText << ", confirmed " << c;
-    text = storedText.empty() ? 0 : (storedText == TextValue(c) ? c : c + 1);
+    EXPECT_TRUE(storedText == (c == 0 ? "" : TextValue(c)) || storedText == TextValue(inFlight))
+        << "text: " << storedText << ", confirmed " << c << ", in flight " << inFlight;
+    text = storedText.empty() ? 0 : (storedText == TextValue(c) ? c : inFlight);
     if (HasFailure()) break;
   }
   std::printf("kill test: %d kills, %d in the middle of writing, %lld commits in all, counter at %d\n", kKills,

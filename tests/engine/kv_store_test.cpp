@@ -1,26 +1,40 @@
 // The settings store on real SQLite files in a temporary folder: values, persistence, batches,
-// failed writes, damaged files and folders that cannot be written.
+// writes the file does not take (locked, full, refused), damaged files, odd rows, and files and
+// folders that cannot be written.
 #include "engine/kv_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "common/log.h"
+#include "tests/support/child_process.h"
 
 namespace fs::eng {
 namespace {
 
 namespace stdfs = std::filesystem;
+using test::MakeFolderUnwritableForChild;
+using test::MakeFolderWritableForChild;
+using test::RunInChild;
 
 class TempFolder {
  public:
@@ -92,10 +106,39 @@ bool CanWriteInto(const stdfs::path& folder) {
   return ok;
 }
 
+constexpr auto kLongWait = std::chrono::seconds(20);
+
+// Waits until the store's writer has tried and failed to write the file (a bounded poll).
+bool WaitUntilFailing(const KvStore& store) {
+  for (int i = 0; i < 2000 && !store.WriteState().failing; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return store.WriteState().failing;
+}
+
+// Reads one row's stored type and text straight from the file ("" when absent).
+std::string RawRow(const stdfs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string row;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT typeof(value), quote(value) FROM settings WHERE key = ?1", -1, &st, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW)
+        row = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " " +
+              reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return row;
+}
+
 class KvStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The store's writer thread logs too.
     previousSink_ = Log_SetSink([this](LogLevel, std::string_view tag, std::string_view message) {
+      std::lock_guard lock(logMutex_);
       logLines_.push_back(std::string(tag) + ": " + std::string(message));
     });
   }
@@ -109,12 +152,19 @@ class KvStoreTest : public ::testing::Test {
   }
   stdfs::path file() const { return folder_.path() / "settings.db"; }
   bool LogMentions(std::string_view tag, std::string_view text) const {
+    std::lock_guard lock(logMutex_);
     for (const auto& line : logLines_)
       if (line.rfind(std::string(tag) + ": ", 0) == 0 && line.find(text) != std::string::npos) return true;
     return false;
   }
 
+  void ClearLog() {
+    std::lock_guard lock(logMutex_);
+    logLines_.clear();
+  }
+
   TempFolder folder_;
+  mutable std::mutex logMutex_;
   std::vector<std::string> logLines_;
   LogSink previousSink_;
 };
@@ -225,8 +275,9 @@ TEST_F(KvStoreTest, GivenBatch_WhenApplied_ThenEveryChangeIsStoredInOrder) {
   EXPECT_EQ(store->GetString("note"), "last");
 }
 
-// Another program adds a trigger that refuses one key, so a write fails inside its transaction.
-TEST_F(KvStoreTest, GivenBatchWhoseLastChangeFails_WhenApplied_ThenNoneOfItIsStored) {
+// Another program adds a trigger that refuses one key, so a write fails inside its transaction:
+// the file takes none of that batch, the run keeps it, and the writes after it go on.
+TEST_F(KvStoreTest, GivenBatchWhoseLastChangeTheFileRefuses_WhenApplied_ThenNoneOfItIsStoredAndTheRunKeepsIt) {
   {
     auto store = OpenFile();
     ASSERT_TRUE(store->SetInt("goldCount", 1000));
@@ -239,16 +290,30 @@ TEST_F(KvStoreTest, GivenBatchWhoseLastChangeFails_WhenApplied_ThenNoneOfItIsSto
     auto store = OpenFile();
     KvStore::Batch batch;
     batch.SetInt("goldCount", 950).SetInt("returnTheGold", 50).SetInt("refused", 1);
-    EXPECT_FALSE(store->Apply(batch));
-    EXPECT_TRUE(LogMentions("STORE", "could not save"));
-    // The mirror agrees with the file: nothing of the batch is there.
-    EXPECT_EQ(store->GetInt("goldCount"), 1000);
-    EXPECT_EQ(store->GetInt("returnTheGold"), 0);
-    EXPECT_FALSE(store->HasKey("refused"));
+    EXPECT_TRUE(store->Apply(batch));
+    const KvStore::WriteId refusedBatch = store->LastWrite();
+    // Visible to every later read of the run, whatever the file does with it.
+    EXPECT_EQ(store->GetInt("goldCount"), 950);
+    EXPECT_EQ(store->GetInt("returnTheGold"), 50);
+    EXPECT_EQ(store->GetInt("refused"), 1);
 
-    EXPECT_FALSE(store->SetInt("refused", 2));
-    EXPECT_FALSE(store->HasKey("refused"));
+    EXPECT_FALSE(store->WaitUntilStored(kLongWait));
+    StoreWriteState state = store->WriteState();
+    EXPECT_EQ(state.refused, 1u);
+    EXPECT_EQ(state.pending, 0u);
+    EXPECT_FALSE(state.failing);
+    EXPECT_NE(state.lastError.find("refused by test"), std::string::npos) << state.lastError;
+    EXPECT_TRUE(LogMentions("STORE", "refused"));
+    EXPECT_EQ(RawRow(file(), "goldCount"), "integer 1000");
+
     EXPECT_TRUE(store->SetInt("goldCount", 900));  // the store goes on working
+    EXPECT_EQ(store->GetInt("refused"), 1);
+    store->WaitUntilStored(kLongWait);
+    EXPECT_EQ(store->WriteState().pending, 0u);
+    // Each write's fate, asked later.
+    EXPECT_EQ(store->Fate(refusedBatch), WriteFate::Refused);
+    EXPECT_EQ(store->Fate(store->LastWrite()), WriteFate::Stored);
+    EXPECT_GT(store->LastWrite(), refusedBatch);
   }
   auto store = OpenFile();
   EXPECT_EQ(store->GetInt("goldCount"), 900);
@@ -256,34 +321,177 @@ TEST_F(KvStoreTest, GivenBatchWhoseLastChangeFails_WhenApplied_ThenNoneOfItIsSto
   EXPECT_FALSE(store->HasKey("refused"));
 }
 
-// Another program holds the write lock longer than the store waits: the write fails.
-TEST_F(KvStoreTest, GivenFileLockedByAnotherProgram_WhenWritten_ThenReportsFailureAndKeepsOldValue) {
+// Another program holds the file's write lock. The writes return at once and read back; the file
+// gets them, in order, once the lock is gone. The calls are made by the lock holder itself: had
+// one waited for the file, it could not have returned before the lock was released.
+TEST_F(KvStoreTest, GivenFileLockedByAnotherProgram_WhenWritten_ThenReturnsAtOnceAndTheFileGetsItOnceFreed) {
   auto store = OpenFile();
   ASSERT_TRUE(store->SetInt("goldCount", 1000));
+  ASSERT_TRUE(store->Save(kLongWait));
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_FALSE(store->SetInt("goldCount", 2000));
-  EXPECT_EQ(store->GetInt("goldCount"), 1000);
+  constexpr int kWrites = 50;
+  for (int i = 1; i <= kWrites; ++i) {
+    EXPECT_NO_THROW(EXPECT_TRUE(store->SetInt("goldCount", 1000 + i)));
+    EXPECT_EQ(store->GetInt("goldCount"), 1000 + i);
+  }
+  KvStore::Batch batch;
+  batch.SetInt("returnTheGold", 50).SetString("Name", "Ayşe");
+  EXPECT_TRUE(store->Apply(batch));
+  const KvStore::WriteId waiting = store->LastWrite();
+  EXPECT_EQ(store->GetString("Name"), "Ayşe");
+  EXPECT_FALSE(store->AllStored());
+  EXPECT_EQ(store->Fate(waiting), WriteFate::Pending);
+  EXPECT_EQ(store->WriteState().pending, size_t(kWrites + 1));
+  EXPECT_FALSE(store->Save(std::chrono::milliseconds(1)));  // a forced save cannot finish now
+  ASSERT_TRUE(WaitUntilFailing(*store));
+  StoreWriteState state = store->WriteState();
+  EXPECT_NE(state.lastError.find("locked"), std::string::npos) << state.lastError;
+  EXPECT_GT(state.failedAttempts, 0u);
+  EXPECT_EQ(state.refused, 0u);
   EXPECT_TRUE(LogMentions("STORE", "\"goldCount\""));
+  EXPECT_EQ(store->GetInt("goldCount"), 1000 + kWrites);
+  EXPECT_EQ(RawRow(file(), "goldCount"), "integer 1000");  // the file still holds the old value
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
+  EXPECT_TRUE(store->Save(kLongWait));
+  EXPECT_TRUE(store->AllStored());
+  EXPECT_EQ(store->Fate(waiting), WriteFate::Stored);
+  state = store->WriteState();
+  EXPECT_FALSE(state.failing);
+  EXPECT_EQ(state.pending, 0u);
+  EXPECT_TRUE(LogMentions("STORE", "again"));
+  EXPECT_EQ(RawRow(file(), "goldCount"), "integer " + std::to_string(1000 + kWrites));
   store.reset();
-  EXPECT_EQ(OpenFile()->GetInt("goldCount"), 1000);
+  auto reopened = OpenFile();
+  EXPECT_EQ(reopened->GetInt("goldCount"), 1000 + kWrites);
+  EXPECT_EQ(reopened->GetInt("returnTheGold"), 50);
+  EXPECT_EQ(reopened->GetString("Name"), "Ayşe");
+}
+
+// The program ends while another program still holds the lock: closing waits a bounded time, then
+// says what was lost; the file keeps its old values, whole.
+TEST_F(KvStoreTest, GivenFileLockedWhenTheStoreCloses_ThenClosingEndsAndReportsTheLostWrites) {
+  auto store = OpenFile();
+  ASSERT_TRUE(store->SetInt("goldCount", 1000));
+  ASSERT_TRUE(store->WaitUntilStored(kLongWait));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("goldCount", 2000);
+  store->SetInt("gameCount", 1);
+  store.reset();
+  EXPECT_TRUE(LogMentions("STORE", "2 write(s)"));
+  EXPECT_TRUE(LogMentions("STORE", "lost"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto reopened = OpenFile();
+  EXPECT_EQ(reopened->GetInt("goldCount"), 1000);
+  EXPECT_FALSE(reopened->HasKey("gameCount"));
+}
+
+// A full disk, made real with a file-size limit of 1 byte in a child process: every write to the
+// file fails while the game goes on reading what it wrote; once there is room again the file gets
+// all of it.
+TEST_F(KvStoreTest, GivenFullDisk_WhenWritten_ThenValuesReadBackThisRunAndReachTheFileOnceThereIsRoom) {
+  { ASSERT_TRUE(OpenFile()->SetInt("whichPartGame", 0)); }
+  const stdfs::path settings = file();
+  std::string found = RunInChild(
+      [&settings]() -> std::string {
+        std::string found;
+        auto check = [&found](bool ok, const std::string& what) {
+          if (!ok) found += what + "; ";
+        };
+        signal(SIGXFSZ, SIG_IGN);
+        StoreOpenReport report;
+        auto store = KvStore::Open(settings, &report);
+        if (!store || !report.ok) return "the store did not open: " + report.error;
+        rlimit full{1, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) return "skip: no file-size limit";
+        // The deal counter of a match, as the match advances it through the store.
+        for (int deal = 1; deal <= 5; ++deal) {
+          try {
+            check(store->SetInt("whichPartGame", store->GetInt("whichPartGame") + 1), "a write was refused");
+          } catch (...) {
+            check(false, "a write threw");
+          }
+        }
+        check(store->GetInt("whichPartGame") == 5, "the counter did not advance in memory");
+        check(WaitUntilFailing(*store), "the writer never reported a failure");
+        StoreWriteState state = store->WriteState();
+        check(state.pending == 5, "pending " + std::to_string(state.pending) + ", not 5");
+        check(!state.lastError.empty(), "no error text");
+        check(!store->WaitUntilStored(std::chrono::milliseconds(50)), "the writes seemed stored on a full disk");
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &room);
+        check(store->Save(kLongWait), "the writes did not reach the file once there was room");
+        check(!store->WriteState().failing, "still failing once there was room");
+        return found;
+      },
+      false);
+  if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found;
+  EXPECT_EQ(found, "");
+  EXPECT_EQ(OpenFile()->GetInt("whichPartGame"), 5);
 }
 
 TEST_F(KvStoreTest, GivenWrites_WhenForcedSave_ThenHarmlessAndValuesKept) {
   {
     auto store = OpenFile();
     ASSERT_TRUE(store->SetInt("deviceinfo1", 1));
-    EXPECT_TRUE(store->Save());
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(store->Save(kLongWait));
+    EXPECT_TRUE(store->Save(kLongWait));
     EXPECT_EQ(store->GetInt("deviceinfo1"), 1);
   }
   EXPECT_EQ(OpenFile()->GetInt("deviceinfo1"), 1);
   EXPECT_TRUE(KvStore::OpenInMemory()->Save());
+}
+
+// Rows another program stored with values this store never writes: each key exists, reads as the
+// absent value of either type, and stays as it is in the file until a write replaces it. A row
+// whose key is not a text is no key of the store.
+TEST_F(KvStoreTest, GivenRowsOfKindsTheStoreNeverWrites_ThenTheyExistReadAsAbsentAndAreKept) {
+  { OpenFile()->SetInt("goldCount", 1000); }
+  struct Case {
+    const char* key;
+    const char* literal;
+    const char* raw;  // as the file holds it
+  };
+  const Case cases[] = {
+      {"real", "1.5", "real 1.5"},
+      {"blob", "X'0102'", "blob X'0102'"},
+      {"wide", "1099511627776", "integer 1099511627776"},
+      {"below", "-2147483649", "integer -2147483649"},
+  };
+  for (const Case& c : cases)
+    RawExec(file(), std::string("INSERT INTO settings VALUES('") + c.key + "', " + c.literal + ")");
+  RawExec(file(), "INSERT INTO settings VALUES(X'41', 7)");
+  {
+    auto store = OpenFile();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_TRUE(store->HasKey(c.key));
+      EXPECT_EQ(store->GetInt(c.key), 0);
+      EXPECT_EQ(store->GetString(c.key), "");
+    }
+    EXPECT_FALSE(store->HasKey("A"));
+    EXPECT_TRUE(LogMentions("STORE", "kept"));
+    store->SetInt("goldCount", 900);
+    store->SetInt("real", 3);  // a write replaces the value
+    EXPECT_EQ(store->GetInt("real"), 3);
+    EXPECT_TRUE(store->WaitUntilStored(kLongWait));
+  }
+  EXPECT_EQ(RawRow(file(), "real"), "integer 3");
+  for (const Case& c : cases) {
+    if (std::string(c.key) != "real") {
+      EXPECT_EQ(RawRow(file(), c.key), c.raw) << c.key;
+    }
+  }
+  auto store = OpenFile();
+  EXPECT_EQ(store->GetInt("goldCount"), 900);
+  EXPECT_TRUE(store->HasKey("blob"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,8 +518,9 @@ std::string RealFileWithJunkPage(const stdfs::path& scratch) {
   return bytes;
 }
 
-std::string OtherDatabase(const stdfs::path& scratch) {
-  RawExec(scratch, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
+// The bytes of a database that `sql` makes.
+std::string Database(const stdfs::path& scratch, const std::string& sql) {
+  RawExec(scratch, sql);
   std::string bytes = ReadBytes(scratch);
   stdfs::remove(scratch);
   return bytes;
@@ -327,7 +536,24 @@ TEST_F(KvStoreTest, GivenDamagedFile_WhenOpened_ThenMovedAsideWithCompanionsAndF
       {"garbage bytes", RandomBytes(5000, 3)},
       {"valid header then junk", ValidHeaderThenJunk()},
       {"real file with a junk page", RealFileWithJunkPage(scratch.path() / "real.db")},
-      {"database of another program", OtherDatabase(scratch.path() / "other.db")},
+      {"one byte", "x"},
+      {"database of another program",
+       Database(scratch.path() / "other.db",
+                "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);")},
+      {"settings is a view",
+       Database(scratch.path() / "view.db",
+                "CREATE TABLE t(k TEXT PRIMARY KEY, v); CREATE VIEW settings AS SELECT k AS key, v AS value FROM t;")},
+      {"settings without a primary key",
+       Database(scratch.path() / "nopk.db",
+                "CREATE TABLE settings(key TEXT, value); INSERT INTO settings VALUES('goldCount', 7);")},
+      {"settings keyed by an integer", Database(scratch.path() / "intkey.db",
+                                                "CREATE TABLE settings(key INTEGER PRIMARY KEY, value NOT NULL);")},
+      {"settings whose value turns texts into numbers",
+       Database(scratch.path() / "numeric.db", "CREATE TABLE settings(key TEXT PRIMARY KEY, value NUMERIC);")},
+      {"settings with a third column",
+       Database(scratch.path() / "wide.db", "CREATE TABLE settings(key TEXT PRIMARY KEY, value, note TEXT);")},
+      {"settings keyed by both columns",
+       Database(scratch.path() / "pair.db", "CREATE TABLE settings(key TEXT, value, PRIMARY KEY(key, value));")},
   };
   const std::regex copyName(R"(settings\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
   for (const Case& c : cases) {
@@ -338,7 +564,7 @@ TEST_F(KvStoreTest, GivenDamagedFile_WhenOpened_ThenMovedAsideWithCompanionsAndF
     const std::string wal = "wal bytes of " + std::string(c.name), shm = "shm bytes";
     WriteBytes(settings.string() + "-wal", wal);
     WriteBytes(settings.string() + "-shm", shm);
-    logLines_.clear();
+    ClearLog();
 
     StoreOpenReport report;
     auto store = KvStore::Open(settings, &report);
@@ -363,6 +589,29 @@ TEST_F(KvStoreTest, GivenDamagedFile_WhenOpened_ThenMovedAsideWithCompanionsAndF
     EXPECT_TRUE(again.ok);
     EXPECT_FALSE(again.damagedMovedAside);
     EXPECT_EQ(ReadBytes(copy), c.bytes);
+  }
+}
+
+// Settings tables this store can use as they are, made by this store or by hand.
+TEST_F(KvStoreTest, GivenSettingsTableOfAUsableShape_WhenOpened_ThenUsedAndNotMovedAside) {
+  const char* tables[] = {
+      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
+      "CREATE TABLE settings(key TEXT PRIMARY KEY, value)",
+      "CREATE TABLE Settings(KEY text NOT NULL, Value BLOB, PRIMARY KEY(KEY))",
+  };
+  for (const char* table : tables) {
+    SCOPED_TRACE(table);
+    TempFolder folder;
+    const stdfs::path settings = folder.path() / "settings.db";
+    RawExec(settings, std::string(table) + "; INSERT INTO settings VALUES('gameSpeed', '12');");
+    StoreOpenReport report;
+    auto store = KvStore::Open(settings, &report);
+    EXPECT_TRUE(report.ok) << report.error;
+    EXPECT_FALSE(report.damagedMovedAside);
+    EXPECT_EQ(store->GetString("gameSpeed"), "12");
+    store->SetString("gameSpeed", "34");
+    EXPECT_TRUE(store->WaitUntilStored(kLongWait));
+    EXPECT_EQ(RawRow(settings, "gameSpeed"), "text '34'");
   }
 }
 
@@ -432,31 +681,115 @@ TEST_F(KvStoreTest, GivenFolderThatIsAFile_WhenOpened_ThenFallsBackToMemoryAndRe
   EXPECT_EQ(store->GetInt("goldCount"), 1000);
 }
 
+std::set<std::string> Listing(const stdfs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : stdfs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
 TEST_F(KvStoreTest, GivenReadOnlyFolder_WhenOpened_ThenFallsBackToMemoryAndLeavesTheFolderAlone) {
-  stdfs::permissions(folder_.path(), stdfs::perms::owner_read | stdfs::perms::owner_exec);
-  if (CanWriteInto(folder_.path())) GTEST_SKIP() << "this user writes into read-only folders (root)";
-  StoreOpenReport report;
-  auto store = OpenFile(&report);
-  ASSERT_NE(store, nullptr);
-  EXPECT_FALSE(report.ok);
-  EXPECT_TRUE(report.inMemory);
-  EXPECT_TRUE(store->SetInt("goldCount", 5));
-  EXPECT_EQ(store->GetInt("goldCount"), 5);
+  MakeFolderUnwritableForChild(folder_.path());
+  const stdfs::path settings = file(), folder = folder_.path();
+  std::string found = RunInChild(
+      [&]() -> std::string {
+        if (CanWriteInto(folder)) return "skip: this user writes into read-only folders";
+        std::string found;
+        StoreOpenReport report;
+        auto store = KvStore::Open(settings, &report);
+        if (report.ok || !report.inMemory || !report.readOnly) found += "not reported as read-only in memory; ";
+        store->SetInt("goldCount", 5);
+        if (store->GetInt("goldCount") != 5) found += "the write does not read back; ";
+        return found;
+      },
+      true);
+  if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found;
+  EXPECT_EQ(found, "");
   EXPECT_TRUE(stdfs::is_empty(folder_.path()));
 }
 
 TEST_F(KvStoreTest, GivenDamagedFileInReadOnlyFolder_WhenOpened_ThenFileUntouchedAndStoreInMemory) {
   const std::string garbage = RandomBytes(2048, 9);
   WriteBytes(file(), garbage);
-  stdfs::permissions(folder_.path(), stdfs::perms::owner_read | stdfs::perms::owner_exec);
-  if (CanWriteInto(folder_.path())) GTEST_SKIP() << "this user writes into read-only folders (root)";
+  MakeFolderUnwritableForChild(folder_.path());
+  const stdfs::path settings = file(), folder = folder_.path();
+  std::string found = RunInChild(
+      [&]() -> std::string {
+        if (CanWriteInto(folder)) return "skip: this user writes into read-only folders";
+        StoreOpenReport report;
+        auto store = KvStore::Open(settings, &report);
+        if (report.ok || report.damagedMovedAside || !report.inMemory) return "not reported as kept in memory";
+        return "";
+      },
+      true);
+  if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found;
+  EXPECT_EQ(found, "");
+  EXPECT_EQ(ReadBytes(file()), garbage);
+  EXPECT_EQ(Listing(folder_.path()), std::set<std::string>{"settings.db"});
+}
+
+// A settings file this user cannot write: the file itself read-only, or in a folder it cannot
+// write. Found at open: the values are read, the run's writes read back, the report and the
+// player's notice say so, and the file stays byte for byte as it was. As root, the child runs as
+// the nobody user, for whom both are real.
+TEST_F(KvStoreTest, GivenSettingsFileThatCannotBeWritten_WhenOpened_ThenValuesAreReadAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    bool folderWritable;
+  };
+  for (const Case& c : {Case{"read-only file", true}, Case{"file in a read-only folder", false}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const stdfs::path settings = folder.path() / "settings.db";
+    {
+      auto store = KvStore::Open(settings, nullptr);
+      store->SetInt("goldCount", 4321);
+      store->SetString("Name", "Ayşe");
+    }
+    stdfs::permissions(settings, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+    if (c.folderWritable)
+      MakeFolderWritableForChild(folder.path());
+    else
+      MakeFolderUnwritableForChild(folder.path());
+    const std::string before = ReadBytes(settings);
+    const std::set<std::string> listing = Listing(folder.path());
+
+    std::string found = RunInChild(
+        [&]() -> std::string {
+          if (access(settings.c_str(), W_OK) == 0) return "skip: this user writes read-only files";
+          std::string found;
+          auto check = [&found](bool ok, const std::string& what) {
+            if (!ok) found += what + "; ";
+          };
+          StoreOpenReport report;
+          auto store = KvStore::Open(settings, &report);
+          check(!report.ok && report.readOnly && report.inMemory, "not reported as read-only: " + report.error);
+          check(report.error.find(settings.string()) != std::string::npos, "the report does not name the file");
+          check(store->InMemory(), "the store is not in memory");
+          check(store->GetInt("goldCount") == 4321 && store->GetString("Name") == "Ayşe", "the values were not read");
+          store->SetInt("goldCount", 1);
+          check(store->GetInt("goldCount") == 1, "the write does not read back");
+          const std::string turkish = StoreNotice(report, true), english = StoreNotice(report, false);
+          check(english.find("read-only") != std::string::npos, "English notice: " + english);
+          check(turkish.find("salt okunur") != std::string::npos, "Turkish notice: " + turkish);
+          return found;
+        },
+        true);
+    if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found;
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(ReadBytes(settings), before);
+    if (!c.folderWritable) {
+      EXPECT_EQ(Listing(folder.path()), listing);
+    }
+  }
+}
+
+TEST_F(KvStoreTest, GivenWritableStore_ThenThereIsNoNotice) {
   StoreOpenReport report;
   auto store = OpenFile(&report);
-  ASSERT_NE(store, nullptr);
-  EXPECT_FALSE(report.ok);
-  EXPECT_FALSE(report.damagedMovedAside);
-  EXPECT_TRUE(report.inMemory);
-  EXPECT_EQ(ReadBytes(file()), garbage);
+  EXPECT_TRUE(report.ok);
+  EXPECT_FALSE(report.readOnly);
+  EXPECT_EQ(StoreNotice(report, true), "");
+  EXPECT_EQ(StoreNotice(report, false), "");
 }
 
 }  // namespace

@@ -76,14 +76,18 @@ TEST_F(PathsTest, GivenNoHome_ThenAFolderBesideTheCurrentOne) {
   EXPECT_TRUE(stdfs::is_directory(root_ / "fourseat-data"));
 }
 
-TEST_F(PathsTest, GivenOverrideThatIsAFile_ThenRejectedAndReported) {
+TEST_F(PathsTest, GivenOverrideThatIsAFileOrCannotBeChecked_ThenRejectedAndReported) {
   const stdfs::path file = root_ / "a-file";
   std::ofstream(file) << "x";
   struct Case {
     const char* name;
     stdfs::path overrideDir;
   };
-  const Case cases[] = {{"a file", file}, {"below a file", file / "sub"}};
+  const Case cases[] = {{"a file", file},
+                        {"below a file", file / "sub"},
+                        {"below a file, deeper", file / "sub" / "deeper"},
+                        {"a name of 256 characters", root_ / std::string(256, 'n')},
+                        {"a name of 256 characters, deeper", root_ / std::string(256, 'n') / "sub"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     logLines_.clear();

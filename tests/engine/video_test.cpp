@@ -17,59 +17,21 @@
 
 #include "common/card.h"
 #include "engine/card_art.h"
+#include "tests/support/picture.h"
 
 namespace fs::eng {
 namespace {
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// A PNG read back from disk, as ARGB8888.
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Picture() { SDL_FreeSurface(surface_); }
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  Rgb At(int x, int y) const {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
-    uint32_t p = row[x];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-  }
-  // Mean over the (2r+1)^2 block around (x, y): tolerant of edges and anti-aliasing.
-  Rgb Mean(int x, int y, int r = 2) const {
-    Rgb sum;
-    int n = 0;
-    for (int j = y - r; j <= y + r; ++j)
-      for (int i = x - r; i <= x + r; ++i) {
-        Rgb p = At(i, j);
-        sum.r += p.r;
-        sum.g += p.g;
-        sum.b += p.b;
-        ++n;
-      }
-    return {sum.r / n, sum.g / n, sum.b / n};
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
+using test::Picture;
+using test::Rgb;
+using test::IsRedInk;
+using test::IsDarkInk;
+using test::IsCream;
+using test::IsFeltGreen;
 
 std::string TempPng(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("fourseat_" + name + "_" + std::to_string(getpid()) + ".png")).string();
 }
-
-bool IsRedInk(Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; }
-bool IsDarkInk(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
-bool IsCream(Rgb p) { return p.r > 210 && p.g > 200 && p.b > 170; }
-bool IsFeltGreen(Rgb p) { return p.g > p.r + 30 && p.g > p.b + 20; }
 
 class HeadlessVideo : public ::testing::Test {
  protected:
@@ -384,6 +346,59 @@ TEST_F(HeadlessVideo, GivenText_ThenMeasuresGrowWithSizeWeightAndLines) {
   EXPECT_LT(twoLines.x, small.x);
   EXPECT_GT(twoLines.y, small.y * 1.8f);
   EXPECT_EQ(video_->MeasureText("", 20), (Vec2{}));
+}
+
+TEST_F(HeadlessVideo, GivenTextsOfAnyLength_ThenFitTextCutsThemToTheWidthWithAnEllipsis) {
+  const std::string ellipsis = "\u2026";
+  std::string huge = "\u00c7" + std::string(99998, 'W') + "\u015f";  // a name edited outside the game
+  std::string umlauts;
+  for (int i = 0; i < 3000; ++i) umlauts += "\u00c4";
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"fits", "Ayşe", 200, true},
+      {"just too long", "Oyuncu Bir Numara", 90, false},
+      {"100,000 characters", huge, 250, false},
+      {"two-byte letters", umlauts, 180, false},
+      {"a second line", "Ali\nVeli", 200, false},
+      {"room for nothing", "Ali", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string fitted = video_->FitText(c.text, 24, true, c.width);
+    EXPECT_LE(video_->MeasureText(fitted, 24, true).x, c.width + 0.5f) << fitted;
+    if (c.whole) {
+      EXPECT_EQ(fitted, c.text);
+    } else if (c.width > 10) {
+      ASSERT_GE(fitted.size(), ellipsis.size() + 1);
+      EXPECT_EQ(fitted.substr(fitted.size() - ellipsis.size()), ellipsis);
+      EXPECT_EQ(c.text.rfind(fitted.substr(0, fitted.size() - ellipsis.size()), 0), 0u);  // a head of the text
+    }
+  }
+  EXPECT_EQ(video_->FitText("", 24, true, 100), "");
+}
+
+TEST_F(HeadlessVideo, GivenAHugeNameDrawnEveryFrame_ThenItIsRenderedOnce) {
+  const Color white{1, 1, 1, 1};
+  std::string huge(100000, 'W');
+  video_->BeginFrame({0, 0, 0, 1});
+  video_->DrawUiText(video_->FitText(huge, 18, true, 200), {10, 10}, 18, white, Align::Start, Align::Start, true);
+  uint64_t renders = video_->Stats().textRenders;
+  for (int i = 0; i < 30; ++i) {
+    video_->BeginFrame({0, 0, 0, 1});
+    video_->DrawUiText(video_->FitText(huge, 18, true, 200), {10, 10}, 18, white, Align::Start, Align::Start, true);
+  }
+  EXPECT_EQ(video_->Stats().textRenders, renders);
+  // Even a text over the cache's whole budget on its own is kept once rendered.
+  std::string wide(5000, 'M');
+  video_->DrawUiText(wide, {0, 0}, 40, white);
+  renders = video_->Stats().textRenders;
+  for (int i = 0; i < 5; ++i) video_->DrawUiText(wide, {0, 0}, 40, white);
+  EXPECT_EQ(video_->Stats().textRenders, renders);
 }
 
 TEST(Fonts, GivenTheUiFonts_ThenTurkishLettersAndSuitsHaveGlyphs) {

@@ -3,8 +3,9 @@
 // After each kill the file must hold a balance the rules allow, and the next table start's refund
 // must bring it to the balance before the match or the one after its settlement.
 //
-// The child tells the parent, through shared memory, the last settled state it saw: the balance
-// L with no match running, the match count g, and the running match's stake s. The sum
+// The child tells the parent, through shared memory, the last settled state it saw reach the
+// file (it waits for the store's writer after every frame): the balance L with no match running,
+// the match count g, and the running match's stake s. The sum
 // goldCount + returnTheGold is conserved by every gold write but the match end's award, so:
 //   - with the match count still g: returnTheGold is 0 or a stake, and the sum is L (or 1000 when
 //     a balance below 50 was topped up);
@@ -84,6 +85,8 @@ bool IsStake(int v) {
     float next = t.app.NextWakeDelay();
     t.Frame(next <= 0 ? 1.0f / 120 : std::min(next + 1e-4f, 0.5f));
     sh->frames++;
+    // The store writes in the background: what the child tells the parent must be in the file.
+    if (!t.store().WaitUntilStored(std::chrono::seconds(10))) _exit(6);
     if (t.rec.starts.size() > starts) {
       starts = t.rec.starts.size();
       if (t.rec.starts.back().goldBefore != sh->balance.load()) _exit(4);

@@ -362,7 +362,8 @@ TEST(TableButtons, GivenRedealOrRestartOutsideTrickPlayThenMessage18AndNothingEl
     t.Run(3);
     ASSERT_FALSE(t.game().gameState);
     int deals = t.game().DealsStarted();
-    ASSERT_TRUE(t.tableButtons().Click(c.button));
+    t.PressTableButton(c.button);
+    t.Frame();
     EXPECT_EQ(t.toast().tx, "Try again after the game starts!");
     t.Run(3.5f);
     EXPECT_EQ(t.game().DealsStarted(), deals);
@@ -380,11 +381,13 @@ TEST(TableButtons, GivenARedealInTheSecondDealThenTheDealerMovesOnAndNothingIsSc
   ASSERT_EQ(t.game().distributor, 1);
   std::array<int, 4> totals = PlayManager::StoredTotals();
   int deals = t.game().DealsStarted();
-  ASSERT_TRUE(t.tableButtons().Click("reDistributionAgain"));
+  t.PressTableButton("reDistributionAgain");
+  t.Frame();
   EXPECT_TRUE(SetPanel::openPnl);
-  t.Run(2.9f);
+  t.Run(2.8f);
   EXPECT_EQ(t.game().DealsStarted(), deals);
-  ASSERT_TRUE(t.tableButtons().Click("reDistributionAgain"));  // during the wait
+  t.PressTableButton("reDistributionAgain");  // during the wait
+  t.Frame();
   EXPECT_EQ(t.toast().tx, "Try again after the game starts!");
   t.Run(0.2f);
   EXPECT_EQ(t.game().DealsStarted(), deals + 1);
@@ -406,7 +409,8 @@ TEST(TableButtons, GivenARestartWithStake250AndBalance750ThenTheStakeIsBackAtOnc
   ASSERT_TRUE(t.StartMatch(1, 3));
   ASSERT_EQ(t.Gold(), 750);
   ASSERT_TRUE(t.ToTrickPlay());
-  ASSERT_TRUE(t.tableButtons().Click("startNewGame"));
+  t.PressTableButton("startNewGame");
+  t.Frame();
   EXPECT_EQ(t.Gold(), 1000);
   EXPECT_EQ(t.store().GetInt("returnTheGold"), 0);
   EXPECT_FALSE(t.game().gameState);

@@ -1,6 +1,6 @@
-// The real table scene on the hand-driven clock, for the match tests: the stake panel, the
-// result and win panels are pressed through MatchDriver_Act (real clicks), and seat 1 plays the
-// card the computer rule would choose by tapping it through the real pointer input.
+// The table harness for the match tests: the stake panel, the result and win panels are pressed
+// through MatchDriver_Act (real clicks), and seat 1 plays the card the computer rule would choose
+// by tapping it through the real pointer input (TableHarness::PlaySeat1).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/table_harness.h"
 #include "shell/table_scene.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -41,7 +42,7 @@
 
 namespace fs::test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kFrame = kFrameSeconds;
 
 // What the observer saw.
 struct Recorder : GameObserver {
@@ -101,36 +102,36 @@ struct TableOptions {
   int width = 1280, height = 720;  // the headless window's size, when video is on
   std::filesystem::path storeFile;  // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
+  bool writableFile = true;  // the settings file is expected to take writes
 };
 
-struct Table {
-  eng::App app;
+// The recorder comes before the harness, which tells it what happens from the scene's start.
+struct RecorderHolder {
   Recorder rec;
+};
 
-  explicit Table(const TableOptions& o = {}) {
-    if (o.video) {
-      eng::VideoConfig config;
-      config.headless = true;
-      config.width = o.width;
-      config.height = o.height;
-      std::string error;
-      EXPECT_TRUE(app.InitVideo(config, &error)) << error;
+inline TableHarnessOptions HarnessOptions(const TableOptions& o, Recorder& rec) {
+  TableHarnessOptions h;
+  h.seed = o.seed;
+  h.turkish = o.turkish;
+  h.video = o.video;
+  h.width = o.width;
+  h.height = o.height;
+  h.storeFile = o.storeFile;
+  h.observer = &rec;
+  h.before = [o](eng::KvStore& s) {
+    s.SetInt("ToTthrowPaper", 1);
+    if (o.before) o.before(s);
+  };
+  return h;
+}
+
+struct Table : RecorderHolder, TableHarness {
+  explicit Table(const TableOptions& o = {}) : TableHarness(HarnessOptions(o, rec)) {
+    if (o.writableFile) {
+      EXPECT_EQ(setupError, "");
     }
-    if (o.storeFile.empty()) {
-      app.SetStore(eng::KvStore::OpenInMemory());
-    } else {
-      eng::StoreOpenReport report;
-      app.SetStore(eng::KvStore::Open(o.storeFile, &report));
-      EXPECT_TRUE(report.ok) << report.error;
-    }
-    app.store()->SetInt("ToTthrowPaper", 1);
-    if (o.before) o.before(*app.store());
-    app.rng().Seed(o.seed);
-    Game_SetObserver(&rec);
-    TableScene_Register(app, {o.turkish});
-    app.LoadScene(kSceneTable);
   }
-  ~Table() { Game_SetObserver(nullptr); }
 
   eng::KvStore& store() { return *app.store(); }
   StartTheGame& game() { return *StartTheGame::startTheGame; }
@@ -143,29 +144,11 @@ struct Table {
   NotificationPanel& toast() { return *NotificationPanel::notificationPanel; }
   int Gold() { return store().GetInt("goldCount"); }
 
-  void Frame(float dt = kFrame) {
+  void Frame(float dt = kFrame) override {
     app.Step(dt);
-    if (seat1Auto) AuctionDriver_Act(app, humanRng);
-    PlaySeat1();
-  }
-  void Run(float seconds, float dt = kFrame) {
-    for (int i = 0; i < int(seconds / dt + 0.5f); ++i) Frame(dt);
-  }
-  // Frames until pred holds; false when it did not within maxSeconds of game time. A dt of 0
-  // steps straight to the next timed event, as the autoplay tool does (few frames: fast with
-  // video).
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt = kFrame) {
-    double end = app.clock().time + maxSeconds;
-    while (app.clock().time < end) {
-      if (pred()) return true;
-      float step = dt;
-      if (step <= 0) {
-        float next = app.NextWakeDelay();
-        step = next <= 0 ? 1.0f / 120 : std::min(next + 1e-4f, 0.5f);
-      }
-      Frame(step);
-    }
-    return pred();
+    if (!seat1Auto) return;
+    AuctionDriver_Act(app, humanRng);
+    PlaySeat1(false);
   }
 
   // The start panel is open and its handlers act.
@@ -199,29 +182,9 @@ struct Table {
         maxSeconds, 1.0f / 30);
   }
 
-  // Seat 1: on its turn, with the table at rest, taps the card the computer rule would play.
+  // Seat 1 plays: its part of the auction through the panels, its cards by the computer rule.
   bool seat1Auto = true;
   Rng humanRng{99};  // the human's auction decisions
-  void PlaySeat1() {
-    if (!seat1Auto || !game().gameState || game().order != 1 || SetPanel::openPnl) return;
-    DragAndDrop* input = DragAndDrop::dragAndDrop;
-    if (!input || input->b || !input->CardInFlight().IsNull() || app.tweens().ActiveCount() > 0) return;
-    std::vector<eng::ObjectId> hand;
-    for (const CardList* row : {&cm().player1TopLst, &cm().player1MiddleLst, &cm().player1BottomLst})
-      hand.insert(hand.end(), row->begin(), row->end());
-    if (hand.empty()) return;
-    int pick = CardChoice_Find(cm().Cards(hand), cm().Cards(cm().TableCardLst), TrumpManager::trumpManager->trump);
-    if (pick < 0 || size_t(pick) >= hand.size()) pick = 0;
-    eng::ObjectId card = hand[size_t(pick)];
-    eng::Vec3 at = app.world().Position(card);
-    for (eng::Vec3 d : {eng::Vec3{0, 0, 0}, {0, 0.45f, 0}, {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {0, -0.3f, 0}}) {
-      eng::Vec2 p = app.camera().WorldToScreen(at + d);
-      if (app.world().Raycast(app.camera().ScreenRay(p)) != card) continue;
-      app.InjectPointer(eng::PointerPhase::Began, p);
-      app.InjectPointer(eng::PointerPhase::Ended, p);
-      return;
-    }
-  }
 
   // Presses a panel's widget as the player would, `times` times within one frame (a press and
   // a release on it each time); the presses are handled in the next frame.

@@ -26,6 +26,8 @@ TEST(Notification, GivenEachCodeAndLanguageThenTheTextIsTheGamesOwn) {
       {18, 0, false, "Try again after the game starts!"},
       {19, 250, true, "Tamamlanmadan çıktığın oyundan sana 250 Gold iade edildi."},
       {19, 250, false, "250 Gold has been returned to you from the game you left before it was completed."},
+      {20, 1500, true, "Sonucu kaydedilemeyen oyundan sana 1500 Gold eklendi."},
+      {20, 1500, false, "1500 Gold has been added to you from a game whose result could not be saved."},
       {2, 0, false, ""},
   };
   for (const TextCase& c : cases) {

@@ -4,8 +4,13 @@
 // itself checks that every screen draws without a failure.
 #include <gtest/gtest.h>
 
+#include "common/date_text.h"
 #include "engine/trap.h"
+#include "match/give_gold_daily_panel.h"
 #include "match_test_support.h"
+#include "platform/local_clock.h"
+#include "shell/shared/prefs_keys.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace fs {
 namespace {
@@ -90,6 +95,66 @@ TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
     t.Run(0.5f, 0.1f);
     Shot(t, "match-end" + lang);
   }
+}
+
+// The daily gift mid-window (two days taken, the third just taken) and at the end of a full
+// window with the bonus banner; every day's texts fit their card.
+TEST(Screens, GivenTheDailyGiftThenItDrawsInBothLanguagesAndItsTextsFit) {
+  test::ScopedTimeZone utc("UTC0");
+  for (bool turkish : {false, true}) {
+    SCOPED_TRACE(turkish ? "tr" : "en");
+    std::string lang = turkish ? "-tr" : "-en";
+    eng::LocalClock_Set(*DateText_Parse("05.01.2026 10:00:00"));
+    TableOptions o;
+    o.video = true;
+    o.turkish = turkish;
+    o.before = [](eng::KvStore& s) {
+      for (size_t i = 0; i < 7; ++i) {
+        s.SetString(keys::kGiveGoldDailyDtm[i], DateText_Format(*DateText_Parse("05.01.2026 10:00:00") +
+                                                                std::time_t(i) * 86400));
+        s.SetInt(keys::kGiveGoldDaily[i], i < 2 ? 1 : 0);
+      }
+    };
+    Table t(o);
+    t.Run(1.2f, 0.1f);
+    GiveGoldDailyPanel& gift = *GiveGoldDailyPanel::giveGoldDailyPanel;
+    auto open = [&](const char* now) {
+      eng::LocalClock_Set(*DateText_Parse(now));
+      eng::Rect badge = GoldManager::BadgeRect();
+      ui::Vec2 p{badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f};
+      t.app.InjectPointer(eng::PointerPhase::Began, p);
+      t.app.InjectPointer(eng::PointerPhase::Ended, p);
+      t.Run(0.3f, 0.1f);
+      ASSERT_TRUE(gift.giveGoldDailyPnl->IsOpen());
+    };
+    auto take = [&](int day) {
+      t.PressOn(*gift.giveGoldDailyPnl, "giveGoldDailyPnlBtn" + std::to_string(day));
+      t.Frame();
+    };
+    open("07.01.2026 12:00:00");
+    take(3);
+    t.Run(0.8f, 0.1f);
+    Shot(t, "gift-counting" + lang);
+    t.Run(1.5f, 0.25f);
+    Shot(t, "gift" + lang);
+    eng::Video& video = *t.app.video();
+    for (size_t i = 0; i < 7; ++i)
+      for (const ui::Widget* w : std::initializer_list<const ui::Widget*>{
+               gift.giveGoldDailyPnlTitleTxt[i], gift.giveGoldDailyPnlBtnTxt[i], gift.giveGoldDailyPnlCounttTxt[i]}) {
+        const auto* label = static_cast<const ui::Label*>(w);
+        EXPECT_LE(video.MeasureText(label->text, label->size, label->bold).x, label->rect.w - 8) << label->text;
+      }
+    for (int day = 4; day <= 7; ++day) {
+      gift.giveGoldDailyPnl->Click("close");
+      t.Run(0.5f, 0.25f);
+      open(DateText_Format(*DateText_Parse("05.01.2026 09:00:00") + std::time_t(day - 1) * 86400).c_str());
+      take(day);
+      t.Run(2.5f, 0.25f);
+    }
+    t.Run(2.5f, 0.25f);
+    Shot(t, "gift-bonus" + lang);
+  }
+  eng::LocalClock_UseMachine();
 }
 
 }  // namespace

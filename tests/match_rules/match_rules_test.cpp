@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "common/saturating.h"
+
 namespace fs {
 namespace {
 
@@ -140,4 +144,29 @@ TEST(MatchStartCheck, GivenGold40AndStake50_WhenToppedUp_ThenTheNextPressStarts)
 }
 
 }  // namespace
+// Gold and counters near the ends of the 32-bit range stop there instead of wrapping.
+TEST(Saturating, GivenSumsPastTheIntegersRange_ThenTheyStopAtItsEnds) {
+  struct Case {
+    int32_t a;
+    int64_t b;
+    int32_t sum;
+  };
+  const Case cases[] = {
+      {INT_MAX - 10, 200, INT_MAX}, {INT_MAX, 1, INT_MAX},         {INT_MIN + 5, -3610, INT_MIN},
+      {INT_MIN, -int64_t(INT_MAX), INT_MIN}, {INT_MAX, -int64_t(INT_MAX), 0}, {1000, -50, 950},
+      {INT_MAX - 1, 1, INT_MAX},    {0, 4 * int64_t(INT_MAX), INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b));
+    EXPECT_EQ(Sat_Add(c.a, c.b), c.sum);
+  }
+}
+
+TEST(MatchSettle, GivenAStakeNearTheIntegersTop_ThenFourTimesItStopsThere) {
+  EXPECT_EQ(Match_Settle({900, 0, 0, 0}, INT_MAX).goldPaid, INT_MAX);
+  EXPECT_EQ(Match_Settle({900, 0, 0, 0}, INT_MAX / 4 + 1).goldPaid, INT_MAX);
+  EXPECT_EQ(Match_Settle({900, 0, 0, 0}, INT_MAX / 4).goldPaid, INT_MAX / 4 * 4);
+  EXPECT_EQ(Match_Settle({900, 900, 0, 0}, INT_MAX).goldPaid, INT_MAX);
+}
+
 }  // namespace fs

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <variant>
@@ -205,9 +206,9 @@ TEST_F(SetPlayerPrefsTest, GivenFirstStart_ThenKeysWithoutDefaultStayAbsent) {
   }
 }
 
-// Another program makes the file refuse the last default: the start fails and writes nothing;
-// the next start writes them all.
-TEST_F(SetPlayerPrefsTest, GivenStoreRefusingAWrite_ThenNoneIsWrittenAndTheNextStartWritesAll) {
+// Another program makes the file refuse the last default: the file takes none of them, this run
+// reads them all, and the next start writes them all.
+TEST_F(SetPlayerPrefsTest, GivenStoreRefusingAWrite_ThenNoneIsInTheFileAndTheNextStartWritesAll) {
   Open();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((folder_ / "settings.db").c_str(), &db), SQLITE_OK);
@@ -217,8 +218,10 @@ TEST_F(SetPlayerPrefsTest, GivenStoreRefusingAWrite_ThenNoneIsWrittenAndTheNextS
   ASSERT_EQ(sqlite3_exec(db, trigger, nullptr, nullptr, nullptr), SQLITE_OK);
   {
     auto store = Open();
-    EXPECT_EQ(SetPlayerPrefs_WriteDefaults(*store, false, now_), -1);
-    EXPECT_FALSE(store->HasKey("gameSpeed"));
+    EXPECT_EQ(SetPlayerPrefs_WriteDefaults(*store, false, now_), int(ExpectedDefaults(false).size()));
+    for (const auto& e : ExpectedDefaults(false)) ExpectHolds(*store, e);
+    EXPECT_FALSE(store->WaitUntilStored(std::chrono::seconds(20)));
+    EXPECT_EQ(store->WriteState().refused, 1u);
   }
   EXPECT_FALSE(Open()->HasKey("gameSpeed"));
   ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -227,6 +230,38 @@ TEST_F(SetPlayerPrefsTest, GivenStoreRefusingAWrite_ThenNoneIsWrittenAndTheNextS
   EXPECT_EQ(SetPlayerPrefs_WriteDefaults(*Open(), false, now_), int(ExpectedDefaults(false).size()));
   auto store = Open();
   for (const auto& e : ExpectedDefaults(false)) ExpectHolds(*store, e);
+}
+
+// Keys another program stored with values the store cannot read (a real, a blob, an integer
+// beyond 32 bits) exist: the defaults leave them as they are, in the file too.
+TEST_F(SetPlayerPrefsTest, GivenKeysHoldingValuesTheStoreCannotRead_ThenTheDefaultsLeaveThemAlone) {
+  Open();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ / "settings.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO settings VALUES('goldCount', 2.5), ('Name', X'00ff'), "
+                         "('gameCount', 4294967296)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(SetPlayerPrefs_WriteDefaults(*Open(), false, now_), int(ExpectedDefaults(false).size()) - 3);
+  auto store = Open();
+  for (const char* key : {"goldCount", "Name", "gameCount"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(store->HasKey(key));
+    EXPECT_EQ(store->GetInt(key), 0);
+    EXPECT_EQ(store->GetString(key), "");
+  }
+  EXPECT_EQ(store->GetInt("betAmount"), 50);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT quote(value) FROM settings WHERE key IN ('goldCount', 'Name', 'gameCount') "
+                                   "ORDER BY key",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> raw;
+  while (sqlite3_step(st) == SQLITE_ROW) raw.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(raw, (std::vector<std::string>{"X'00FF'", "4294967296", "2.5"}));
 }
 
 }  // namespace

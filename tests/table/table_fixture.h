@@ -1,10 +1,9 @@
-// The real table scene on the hand-driven clock, for the table's tests. Every deal runs the whole
-// road a player sees: the start panel (mode and stake), the deal, the auction with its bid panel,
-// the trump choice and the declarations panel, and only then trick play. Every frame presses the
-// match flow's panels as a player would (MatchDriver_Act) and plays the human's part of the
-// auction through its panels (AuctionDriver_Act, with a random source seeded from the table's
-// seed), and checks that no card is ever lost or doubled: from the first deal on, each of the 80
-// cards is in exactly one of the table's lists, or is the human's card on its way to the table.
+// The table harness for the table's tests. Every deal runs the whole road a player sees: the
+// start panel (mode and stake), the deal, the auction with its bid panel, the trump choice and the
+// declarations panel, and only then trick play. Every frame presses the match flow's panels as a
+// player would (MatchDriver_Act), plays the human's part of the auction through its panels
+// (AuctionDriver_Act, with a random source seeded from the table's seed), and checks the 80 cards
+// (TableHarness::CardProblem).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +32,7 @@
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/table_harness.h"
 #include "shell/table_scene.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
@@ -40,7 +40,7 @@
 
 namespace fs::test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kFrame = kFrameSeconds;
 inline constexpr int kTapMode = 1;
 inline constexpr int kDragMode = 2;
 
@@ -54,31 +54,26 @@ struct TableOptions {
   std::function<void(eng::KvStore&)> before = nullptr;  // more stored keys, set before the scene starts
 };
 
-struct Table {
-  eng::App app;
+inline TableHarnessOptions HarnessOptions(const TableOptions& o) {
+  TableHarnessOptions h;
+  h.seed = o.seed;
+  h.video = o.video;
+  h.before = [o](eng::KvStore& s) {
+    s.SetInt("gameMode", o.gameMode);
+    s.SetInt("ToTthrowPaper", o.throwMode);
+    if (o.gameSpeed) s.SetString("gameSpeed", o.gameSpeed);
+    if (o.before) o.before(s);
+  };
+  return h;
+}
+
+struct Table : TableHarness {
   TableOptions options;
   Rng driverRng;
   bool humanPlays = false;  // each frame, on the human's turn, taps the card the computer rule picks
 
-  explicit Table(const TableOptions& o) : options(o), driverRng(o.seed * 7919 + 13) {
-    if (o.video) {
-      std::string error;
-      eng::VideoConfig config;
-      config.headless = true;
-      EXPECT_TRUE(app.InitVideo(config, &error)) << error;
-      app.SetDrawFrames(false);  // screenshots draw for themselves
-    }
-    app.SetStore(eng::KvStore::OpenInMemory());
-    app.store()->SetInt("gameMode", o.gameMode);
-    app.store()->SetInt("ToTthrowPaper", o.throwMode);
-    if (o.gameSpeed) app.store()->SetString("gameSpeed", o.gameSpeed);
-    if (o.before) o.before(*app.store());
-    app.rng().Seed(o.seed);
-    // The table depth is a class-wide value: a table that an earlier test left in the middle of
-    // a trick has lowered it, and only a trick's collection or a deal's reset brings it back.
-    CollectThePapers::z = 0;
-    TableScene_Register(app, {});
-    app.LoadScene(kSceneTable);
+  explicit Table(const TableOptions& o) : TableHarness(HarnessOptions(o)), options(o), driverRng(o.seed * 7919 + 13) {
+    EXPECT_EQ(setupError, "");
   }
 
   eng::World& w() { return app.world(); }
@@ -91,23 +86,12 @@ struct Table {
   std::vector<PlayOrderList>& playLog() { return PlayManager::playManager->playOrderList; }
 
   // One frame, then the drivers' presses and the card check.
-  void Frame() {
-    app.Step(kFrame);
+  void Frame(float dt = kFrame) override {
+    app.Step(dt);
     MatchDriver_Act(app, options.gameMode, options.stakeRow);
     AuctionDriver_Act(app, driverRng);
-    if (humanPlays) PlayHumanTurn();
+    if (humanPlays) PlaySeat1(SetToTthrowPaper::setToTthrowPaper->GetIt() != kTapMode);
     ExpectAll80();
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) Frame();
-  }
-  // Frames until pred holds, tested before every frame; false when it did not within maxSeconds.
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
-    for (int i = 0; i < int(maxSeconds / kFrame); ++i) {
-      if (pred()) return true;
-      Frame();
-    }
-    return pred();
   }
 
   // Until the start press has dealt the match's first deal; returns right after the press, in
@@ -172,7 +156,7 @@ struct Table {
     return int(std::count_if(playLog().begin(), playLog().end(), [](const PlayOrderList& e) { return e.player == 1; }));
   }
 
-  // A screen point on the visible part of the card: the ray through it hits this card first.
+  // A screen point on the visible part of the card.
   eng::Vec2 PointOn(eng::ObjectId card) {
     std::optional<eng::Vec2> p = VisiblePoint(card);
     if (!p) {
@@ -181,15 +165,6 @@ struct Table {
     }
     return *p;
   }
-  std::optional<eng::Vec2> VisiblePoint(eng::ObjectId card) {
-    eng::Vec3 at = w().Position(card);
-    const eng::Vec3 tries[] = {{0, 0, 0}, {0, 0.45f, 0}, {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {0, -0.3f, 0}};
-    for (eng::Vec3 d : tries) {
-      eng::Vec2 p = app.camera().WorldToScreen(at + d);
-      if (w().Raycast(app.camera().ScreenRay(p)) == card) return p;
-    }
-    return std::nullopt;
-  }
   void Tap(eng::ObjectId card) {
     eng::Vec2 p = PointOn(card);
     app.InjectPointer(eng::PointerPhase::Began, p);
@@ -197,50 +172,7 @@ struct Table {
   }
 
   // Every card is in exactly one list, or is the human's card on its way to the table.
-  void ExpectAll80() {
-    if (game().DealsStarted() == 0) return;  // before the first deal the cards are in no hand
-    std::set<uint32_t> seen;
-    size_t count = 0;
-    auto add = [&](const CardList& l) {
-      for (eng::ObjectId o : l) {
-        ++count;
-        EXPECT_TRUE(seen.insert(o.index).second) << "a card is in two lists";
-      }
-    };
-    for (CardList* r : Rows()) add(*r);
-    for (int seat = 1; seat <= 4; ++seat) add(cm().Hand(seat));
-    add(cm().TableCardLst);
-    add(cm().CardLst);
-    add(cp().collectLst);
-    eng::ObjectId flying = input().CardInFlight();
-    if (!flying.IsNull()) {
-      EXPECT_FALSE(seen.count(flying.index)) << "the card in flight is still in a list";
-      ++count;
-    }
-    EXPECT_EQ(count, 80u) << "at " << app.clock().time << " s";
-  }
-
- private:
-  // Seat 1 on its turn, with the table at rest: taps the card the computer rule would play.
-  void PlayHumanTurn() {
-    if (!HumansTurn() || SetPanel::openPnl || input().b || input().dragBusy || input().dragging ||
-        !input().CardInFlight().IsNull() || app.input().HasQueued() || app.tweens().ActiveCount() > 0)
-      return;
-    CardList hand = HandObjects();
-    if (hand.empty()) return;
-    int pick = CardChoice_Find(cm().Cards(hand), cm().Cards(cm().TableCardLst), trump());
-    if (pick < 0 || size_t(pick) >= hand.size()) pick = 0;
-    eng::ObjectId card = hand[size_t(pick)];
-    std::optional<eng::Vec2> p = VisiblePoint(card);
-    if (!p) return;
-    // In drag mode the card is carried up over the release line.
-    eng::Vec2 to = *p;
-    if (SetToTthrowPaper::setToTthrowPaper->GetIt() != kTapMode)
-      to = app.camera().WorldToScreen({0, 2.2f, w().Position(card).z});
-    app.InjectPointer(eng::PointerPhase::Began, *p);
-    if (!(to == *p)) app.InjectPointer(eng::PointerPhase::Moved, to);
-    app.InjectPointer(eng::PointerPhase::Ended, to);
-  }
+  void ExpectAll80() { EXPECT_EQ(CardProblem(), "") << "at " << app.clock().time << " s"; }
 };
 
 }  // namespace fs::test
