@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,16 +71,21 @@ void BM_ProcessLaunchToTable(benchmark::State& state) {
   std::string data = (std::filesystem::temp_directory_path() / ("fourseat-bench-road-" + std::to_string(getpid()))).string();
   long maxRssKb = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(data);
-    pid_t pid = fork();
-    if (pid == 0) {
-      int devnull = open("/dev/null", 1);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      execl(g_program.c_str(), g_program.c_str(), "--headless", "--seconds", "3.2", "--data", data.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
+    // Spawned, not forked: a forked copy of this process would count in the child's peak memory.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = g_program, headless = "--headless", secondsFlag = "--seconds", seconds = "3.2",
+                dataFlag = "--data";
+    char* args[] = {program.data(), headless.data(), secondsFlag.data(), seconds.data(), dataFlag.data(),
+                    data.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, args, environ) != 0) {
+      state.SkipWithError("fourseat could not be started");
+      break;
     }
+    posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);

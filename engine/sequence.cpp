@@ -12,7 +12,7 @@ void Seq::promise_type::unhandled_exception() {
   try {
     std::rethrow_exception(std::current_exception());
   } catch (const std::exception& e) {
-    Trap_Report("sequence", e.what());
+    Trap_Report("sequence", e.what(), TrapVariant::Standard, Trap_TypeName(typeid(e)));
   } catch (...) {
     Trap_Report("sequence", "unknown failure");
   }

@@ -289,6 +289,7 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
         checkShot = true;
       }
       app.Step(1.0f / 60.0f);
+      start = std::chrono::steady_clock::now();  // deals per second count from the table on
       if (app.clock().time > 60.0) {
         return {false, "seed " + std::to_string(seed) + ": the start-up did not reach the table", 0, 0};
       }

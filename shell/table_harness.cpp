@@ -95,12 +95,13 @@ bool TableHarness::PlaySeat1(bool drag) {
   int pick = CardChoice_Find(cm.Cards(hand), cm.Cards(cm.TableCardLst), Required(TrumpManager::trumpManager).trump);
   if (pick < 0 || size_t(pick) >= hand.size()) pick = 0;
   eng::ObjectId card = hand[size_t(pick)];
-  std::optional<eng::Vec2> p = VisiblePoint(card);
-  if (!p) return false;
-  app.InjectPointer(eng::PointerPhase::Began, *p);
-  eng::Vec2 to = *p;
+  // The card's upper left corner, which neither the next card of its row nor the next row covers.
+  eng::Vec3 at = app.world().Position(card);
+  eng::Vec2 p = app.camera().WorldToScreen({at.x - 0.25f, at.y + 0.45f, at.z});
+  app.InjectPointer(eng::PointerPhase::Began, p);
+  eng::Vec2 to = p;
   if (drag) {
-    to = app.camera().WorldToScreen({0, 2.2f, app.world().Position(card).z});  // over the release line
+    to = app.camera().WorldToScreen({0, 2.2f, at.z});  // over the release line
     app.InjectPointer(eng::PointerPhase::Moved, to);
   }
   app.InjectPointer(eng::PointerPhase::Ended, to);

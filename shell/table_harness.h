@@ -55,9 +55,10 @@ class TableHarness {
   // Seat 1 may play now: its turn in trick play, no panel open, the card input idle and the table
   // at rest.
   bool Seat1Ready();
-  // On seat 1's ready turn, presses the card the computer rule would play on a visible part of it
-  // (tap: press and release; drag: press, carry it over the release line, release), all queued
-  // now and delivered over the next frames. True when it pressed.
+  // On seat 1's ready turn, presses the card the computer rule would play on its upper left
+  // corner, which the rows leave in view (tap: press and release; drag: press, carry it over the
+  // release line, release), all queued now and delivered over the next frames. True when it
+  // pressed.
   bool PlaySeat1(bool drag);
   // A screen point on the visible part of a card: the ray through it hits this card first.
   std::optional<eng::Vec2> VisiblePoint(eng::ObjectId card);

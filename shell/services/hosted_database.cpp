@@ -96,6 +96,7 @@ HostedDatabase::~HostedDatabase() {
 uint64_t HostedDatabase::Queue(Job job) {
   if (job.id == 0 && job.kind != Kind::Open) job.id = nextId_++;
   uint64_t id = job.id;
+  if (job.kind != Kind::Write) answersDue_ = true;
   queue_.push_back(std::move(job));
   ++queued_;
   workCv_.notify_one();
@@ -119,6 +120,7 @@ void HostedDatabase::ReadTree(std::string_view path, std::function<void(std::opt
     Log_Error(kTag, "cannot read \"" + std::string(path) + "\": not a path of non-empty parts joined by \"/\"");
     // Answered at the next delivery, as "no result".
     waiting_[nextId_++] = Waiting{Kind::Read, std::chrono::steady_clock::time_point{}, {}, std::move(done)};
+    answersDue_ = true;
     return;
   }
   uint64_t id = Queue({Kind::Read, 0, std::string(path), {}, deadline});
@@ -163,7 +165,10 @@ void HostedDatabase::Work() {
     Done done = Run(job);
     {
       std::lock_guard lock(mutex_);
-      if (job.kind != Kind::Write) done_.push_back(std::move(done));
+      if (job.kind != Kind::Write) {
+        done_.push_back(std::move(done));
+        answersDue_ = true;
+      }
       ++finished_;
     }
     flushCv_.notify_all();
@@ -206,6 +211,7 @@ HostedDatabase::Done HostedDatabase::Run(Job& job) {
 // Answers
 
 void HostedDatabase::DeliverResults() {
+  if (!answersDue_.load()) return;
   std::vector<std::function<void()>> calls;
   {
     std::lock_guard lock(mutex_);
@@ -233,6 +239,7 @@ void HostedDatabase::DeliverResults() {
         calls.push_back([f = std::move(it->second.read)] { f(std::nullopt); });
       it = waiting_.erase(it);
     }
+    answersDue_ = !waiting_.empty() || !done_.empty();
   }
   // A callback may ask for more, or even destroy this object: nothing of it is touched after.
   std::shared_ptr<bool> alive = alive_;

@@ -168,6 +168,9 @@ class HostedDatabase {
   uint64_t queued_ = 0;    // jobs queued so far
   uint64_t finished_ = 0;  // jobs run or dropped so far
   bool stopping_ = false;
+  // Something may be due at the next delivery (an answer, or a limit to watch); written under
+  // mutex_, read without it, so an idle frame costs one load.
+  std::atomic<bool> answersDue_{false};
   std::atomic<bool> cancel_{false};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::thread worker_;

@@ -64,7 +64,7 @@ bool AnyAuctionPanelShown(AuctionTable& t) {
   return t.bidPanel().IsShown() || t.trumpPanel().IsShown() || t.trumpSelect().IsShown() || t.showHand().IsShown();
 }
 
-TEST(AbandonedAuction, GivenARedealAtAnyStageThenNothingOfTheOldDealActsOnTheNewOne) {
+TEST(AbandonedAuction, GivenARedealAtAnyStage_ThenNothingOfTheOldDealActsOnTheNewOne) {
   const Case cases[] = {
       {"before the forced opening", Stage::BeforeOpening},
       {"while a computer seat decides", Stage::ComputerDeciding},
@@ -118,7 +118,7 @@ TEST(AbandonedAuction, GivenARedealAtAnyStageThenNothingOfTheOldDealActsOnTheNew
   }
 }
 
-TEST(AbandonedAuction, GivenTheAbandonCallThenEveryAuctionPanelClosesAndTheArrowStops) {
+TEST(AbandonedAuction, GivenTheAbandonCall_ThenEveryAuctionPanelClosesAndTheArrowStops) {
   AuctionTable t(32);
   ToStage(t, Stage::TrumpAndDeclarations);
   if (HasFatalFailure()) return;

@@ -204,7 +204,7 @@ void CheckOneAuction(AuctionTable& t, Watch& w) {
   EXPECT_EQ(t.game().order, highestSeat);
 }
 
-TEST(AuctionFlow, GivenSeveralSeedsWhenEverySeatBidsByTheRuleThenEachAuctionEndsAsTheRulesSay) {
+TEST(AuctionFlow, GivenSeveralSeeds_WhenEverySeatBidsByTheRule_ThenEachAuctionEndsAsTheRulesSay) {
   int humanDeclarers = 0, computerDeclarers = 0, raisedAuctions = 0;
   for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -229,7 +229,7 @@ TEST(AuctionFlow, GivenSeveralSeedsWhenEverySeatBidsByTheRuleThenEachAuctionEnds
   EXPECT_GT(raisedAuctions, 0);
 }
 
-TEST(AuctionFlow, GivenTheHumanDealsAndTheOthersPassThenTheHumanDeclaresAt280WithoutBeingAsked) {
+TEST(AuctionFlow, GivenTheHumanDealsAndTheOthersPass_ThenTheHumanDeclaresAt280WithoutBeingAsked) {
   for (bool turkish : {false, true}) {
     SCOPED_TRACE(turkish ? "Turkish" : "English");
     AuctionTable t(21, turkish);
@@ -282,7 +282,7 @@ TEST(AuctionFlow, GivenTheHumanDealsAndTheOthersPassThenTheHumanDeclaresAt280Wit
   }
 }
 
-TEST(AuctionFlow, GivenNobodyRaisesAComputerDealerThenItDeclaresAt280AndBothPanelsOpen) {
+TEST(AuctionFlow, GivenNobodyRaisesAComputerDealer_ThenItDeclaresAt280AndBothPanelsOpen) {
   for (bool turkish : {false, true}) {
     SCOPED_TRACE(turkish ? "Turkish" : "English");
     AuctionTable t(5, turkish);
@@ -330,7 +330,7 @@ TEST(AuctionFlow, GivenNobodyRaisesAComputerDealerThenItDeclaresAt280AndBothPane
   }
 }
 
-TEST(AuctionFlow, GivenARaiseThenThreePassesThenTheRaiserDeclaresAndIsNotAskedAgain) {
+TEST(AuctionFlow, GivenARaiseAndThreePasses_ThenTheRaiserDeclaresAndIsNotAskedAgain) {
   AuctionTable t(8);
   ASSERT_TRUE(t.StartMatch());
   t.game().StartContinueGame();  // dealer 1; seat 2 bids first

@@ -18,7 +18,7 @@ void ToFirstHumanTurn(AuctionTable& t) {
   ASSERT_TRUE(t.RunUntil([&] { return t.HumanDeciding(); }, 5.0f));
 }
 
-TEST(BidPanel, GivenNoRaiseYetThenItOpensAt290AndMinusDoesNothingAndPlusStopsAt3610) {
+TEST(BidPanel, GivenNoRaiseYet_ThenItOpensAt290AndMinusDoesNothingAndPlusStopsAt3610) {
   AuctionTable t(3);
   ToFirstHumanTurn(t);
   BidPanel& p = t.bidPanel();
@@ -50,7 +50,7 @@ TEST(BidPanel, GivenNoRaiseYetThenItOpensAt290AndMinusDoesNothingAndPlusStopsAt3
   EXPECT_EQ(t.game().order, 1);
 }
 
-TEST(BidPanel, GivenAComputerBidOf330ThenItOpensAt340AndMinusNeverGoesBelowIt) {
+TEST(BidPanel, GivenAComputerBidOf330_ThenItOpensAt340AndMinusNeverGoesBelowIt) {
   AuctionTable t(4);
   ASSERT_TRUE(t.StartMatch());
   t.game().StartContinueGame();  // dealer 1; seats 2, 3 and 4 bid before the human
@@ -86,7 +86,7 @@ TEST(BidPanel, GivenAComputerBidOf330ThenItOpensAt340AndMinusNeverGoesBelowIt) {
   EXPECT_EQ(p.bidCntTxt->text, "360");
 }
 
-TEST(BidPanel, GivenOkOrPasTheNextSeatsArrowShows1sLaterAndThePanelShrinksIn02s) {
+TEST(BidPanel, GivenOkOrPas_ThenTheNextSeatsArrowShows1sLaterAndThePanelShrinksIn02s) {
   for (const char* button : {"ok", "pas"}) {
     SCOPED_TRACE(button);
     AuctionTable t(6);
@@ -112,7 +112,7 @@ struct Presses {
   AuctionEvent::Kind expected;
 };
 
-TEST(BidPanel, GivenSeveralPressesInOneFrameThenOneDecisionStartsExactlyOneNextTurn) {
+TEST(BidPanel, GivenSeveralPressesInOneFrame_ThenOneDecisionStartsExactlyOneNextTurn) {
   const Presses cases[] = {
       {"double click on OK", {"ok", "ok"}, true, AuctionEvent::Bid},
       {"double click on PAS", {"pas", "pas"}, true, AuctionEvent::Pass},
@@ -150,7 +150,7 @@ TEST(BidPanel, GivenSeveralPressesInOneFrameThenOneDecisionStartsExactlyOneNextT
   }
 }
 
-TEST(BidPanel, GivenTheOpeningAnimationThenItsButtonsDoNotActUntilItIsFullyOpen) {
+TEST(BidPanel, GivenTheOpeningAnimation_ThenItsButtonsDoNotActUntilItIsFullyOpen) {
   AuctionTable t(10);
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.RunUntil([&] { return t.OpeningMade(); }, 3.0f));

@@ -48,7 +48,7 @@ void ExpectPageOf(AuctionTable& t, int seat) {
   }
 }
 
-TEST(Declarations, GivenTrumpIsNamedThenEveryPageShowsThatSeatsCountAndPagingStaysWithinTheSeats) {
+TEST(Declarations, GivenTrumpIsNamed_ThenEveryPageShowsThatSeatsCountAndPagingStaysWithinTheSeats) {
   for (bool turkish : {false, true}) {
     SCOPED_TRACE(turkish ? "Turkish" : "English");
     AuctionTable t(2, turkish);
@@ -92,7 +92,7 @@ TEST(Declarations, GivenTrumpIsNamedThenEveryPageShowsThatSeatsCountAndPagingSta
   }
 }
 
-TEST(Declarations, GivenTheCloseButtonOnAnyPageThenPlayStartsAtOnceWithTheDeclarerToLead) {
+TEST(Declarations, GivenTheCloseButtonOnAnyPage_ThenPlayStartsAtOnceWithTheDeclarerToLead) {
   for (int page = 1; page <= 4; ++page) {
     SCOPED_TRACE("closed on page " + std::to_string(page));
     AuctionTable t(40 + uint64_t(page));
@@ -133,7 +133,7 @@ struct PageCase {
   std::vector<std::pair<Category, const char*>> badges; // the badge each held category shows
 };
 
-TEST(Declarations, GivenHeldValuesThenEachRowShowsItsValueWithTheBadgeOfItsTable) {
+TEST(Declarations, GivenHeldValues_ThenEachRowShowsItsValueWithTheBadgeOfItsTable) {
   const PageCase cases[] = {
       {"kings twice, the trump marriage once", Suit::Hearts,
        {{Category::King, "800"}, {Category::HeartsMary, "40"}},

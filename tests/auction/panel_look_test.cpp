@@ -7,10 +7,15 @@
 #include <filesystem>
 
 #include "auction_table.h"
+#include "shell/table_views.h"
+#include "tests/support/picture.h"
 #include "table/card_manager.h"
 
 namespace fs::test {
 namespace {
+
+using test::Picture;
+using test::Rgb;
 
 std::string ShotPath(const std::string& name) {
   std::filesystem::path dir = std::filesystem::path(FOURSEAT_BINARY_DIR) / "auction-shots";
@@ -51,6 +56,23 @@ std::vector<ui::Rect> HandOnScreen(AuctionTable& t) {
   return out;
 }
 
+// The picture written shows the panel: its golden frame along the bottom edge and its title's
+// golden letters.
+void ExpectPanelDrawn(const std::string& path, const ui::Panel& panel) {
+  Picture shot(path);
+  ASSERT_TRUE(shot.Loaded()) << path;
+  const ui::Rect& r = panel.rect;
+  Rgb gold = test::Rgb8(ui::style::kPanelBorder.r, ui::style::kPanelBorder.g, ui::style::kPanelBorder.b);
+  EXPECT_GT(shot.Share(int(r.x + 24), int(r.y + r.h + 1), int(r.w - 48), 2, test::Near(gold, 40)), 0.8) << path;
+  if (const ui::Widget* title = panel.Find("title")) {
+    Rgb ink = test::Rgb8(ui::style::kTitle.r, ui::style::kTitle.g, ui::style::kTitle.b);
+    EXPECT_GT(shot.Count(int(r.x + title->rect.x), int(r.y + title->rect.y), int(title->rect.w), int(title->rect.h),
+                         test::Near(ink, 40)),
+              80)
+        << path;
+  }
+}
+
 bool Overlap(const ui::Rect& a, const ui::Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -63,16 +85,15 @@ void ExpectHandInView(AuctionTable& t, const ui::Panel& panel, const char* what)
 
 // The panels do not overlap the seats' plates at the sides and the top.
 void ExpectPlatesInView(const ui::Panel& panel, const char* what) {
-  const ui::Rect plates[3] = {{1066, 214, 200, 118}, {475, 6, 330, 100}, {14, 214, 200, 118}};
+  const ui::Rect plates[3] = {SeatsView_Plate(2), SeatsView_Plate(3), SeatsView_Plate(4)};
   for (const ui::Rect& p : plates) EXPECT_FALSE(Overlap(p, panel.rect)) << what << " covers a seat's plate";
 }
 
-TEST(AuctionLook, GivenEachPanelInBothLanguagesThenItsTextsFitAndTheHandStaysInView) {
+TEST(AuctionLook, GivenEachPanelInBothLanguages_ThenItsTextsFitAndTheHandStaysInView) {
   for (bool turkish : {false, true}) {
     const std::string lang = turkish ? "tr" : "en";
     SCOPED_TRACE(lang);
     AuctionTable t(12, turkish, /*video=*/true);
-    t.frame = 0.1f;  // every frame is drawn: fewer of them
     ASSERT_NE(t.app.video(), nullptr);
     eng::Video& video = *t.app.video();
     ASSERT_TRUE(t.StartMatch());
@@ -87,6 +108,7 @@ TEST(AuctionLook, GivenEachPanelInBothLanguagesThenItsTextsFitAndTheHandStaysInV
     ExpectHandInView(t, t.bidPanel(), "bid panel");
     ExpectPlatesInView(t.bidPanel(), "bid panel");
     EXPECT_TRUE(t.app.SaveScreenshot(ShotPath("bid-panel-" + lang + ".png")));
+    ExpectPanelDrawn(ShotPath("bid-panel-" + lang + ".png"), t.bidPanel());
     for (int i = 0; i < 340; ++i) t.bidPanel().Click("plus");
     t.Frame();
     ExpectTextsFit(video, t.bidPanel(), "bid panel at 3610");
@@ -103,11 +125,13 @@ TEST(AuctionLook, GivenEachPanelInBothLanguagesThenItsTextsFitAndTheHandStaysInV
     ExpectTextsFit(video, t.trumpPanel(), "trump panel");
     ExpectHandInView(t, t.trumpPanel(), "trump panel");
     EXPECT_TRUE(t.app.SaveScreenshot(ShotPath("trump-panel-" + lang + ".png")));
+    ExpectPanelDrawn(ShotPath("trump-panel-" + lang + ".png"), t.trumpPanel());
     ASSERT_TRUE(t.trumpPanel().Click("ok"));
     t.Run(0.3f);
     ExpectTextsFit(video, t.showHand(), "declarations panel");
     ExpectHandInView(t, t.showHand(), "declarations panel");
     EXPECT_TRUE(t.app.SaveScreenshot(ShotPath("declarations-" + lang + ".png")));
+    ExpectPanelDrawn(ShotPath("declarations-" + lang + ".png"), t.showHand());
     for (int page = 2; page <= 4; ++page) {
       ASSERT_TRUE(t.showHand().Click("next"));
       t.Frame();
@@ -123,6 +147,7 @@ TEST(AuctionLook, GivenEachPanelInBothLanguagesThenItsTextsFitAndTheHandStaysInV
     ExpectHandInView(t, t.trumpSelect(), "trump-select panel");
     ExpectPlatesInView(t.trumpSelect(), "trump-select panel");
     EXPECT_TRUE(t.app.SaveScreenshot(ShotPath("trump-select-" + lang + ".png")));
+    ExpectPanelDrawn(ShotPath("trump-select-" + lang + ".png"), t.trumpSelect());
     ASSERT_TRUE(t.trumpSelect().Click("spades"));
     t.Run(0.4f);
     EXPECT_TRUE(t.app.SaveScreenshot(ShotPath("declarations-human-" + lang + ".png")));

@@ -54,7 +54,7 @@ struct Case {
   bool contractIsOpening;
 };
 
-TEST(AuctionSim, GivenKnownHandsThenTheDeclarerIsTheLastRaiserOrTheDealerAt280) {
+TEST(AuctionSim, GivenKnownHands_ThenTheDeclarerIsTheLastRaiserOrTheDealerAt280) {
   const Case cases[] = {
       {"nobody raises, dealer 4", {0, 0, 0, 0}, 4, 4, true},
       {"nobody raises, dealer 1", {0, 0, 0, 0}, 1, 1, true},
@@ -82,7 +82,7 @@ TEST(AuctionSim, GivenKnownHandsThenTheDeclarerIsTheLastRaiserOrTheDealerAt280) 
   }
 }
 
-TEST(AuctionSim, GivenOnlyAMiddlingHandThenItBidsExactlyItsCeilingWithin50OfTheFinalOffer) {
+TEST(AuctionSim, GivenOnlyAMiddlingHand_ThenItBidsExactlyItsCeilingWithin50OfTheFinalOffer) {
   std::array<std::vector<Card>, 4> hands{Weak(), Middling(), Weak(), Weak()};
   ComputerPlan plan = Computer_Plan(hands[1]);
   ASSERT_EQ(plan.ceiling, 330);  // 280 under Spades, plus 50
@@ -95,7 +95,7 @@ TEST(AuctionSim, GivenOnlyAMiddlingHandThenItBidsExactlyItsCeilingWithin50OfTheF
   EXPECT_EQ(out.raises, 1);
 }
 
-TEST(AuctionSim, GivenManyDealtHandsThenEveryAuctionKeepsTheTablesRules) {
+TEST(AuctionSim, GivenManyDealtHands_ThenEveryAuctionKeepsTheTablesRules) {
   Rng deals(77);
   DealHands dealt;
   int raised = 0;

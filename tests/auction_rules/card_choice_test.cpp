@@ -29,7 +29,7 @@ struct ChoiceCase {
   int expected;  // index into hand
 };
 
-TEST(CardChoice, GIVEN_each_situation_THEN_the_decision_table_card_is_chosen) {
+TEST(CardChoice, GivenEachSituation_ThenTheDecisionTableCardIsChosen) {
   const ChoiceCase cases[] = {
       // Leading.
       {"lead with only trumps: the highest trump", Suit::Hearts, {}, {H(3), H(11), H(2)}, 1},
@@ -77,7 +77,7 @@ TEST(CardChoice, GIVEN_each_situation_THEN_the_decision_table_card_is_chosen) {
   }
 }
 
-TEST(CardChoice, GIVEN_an_empty_hand_THEN_no_card_is_chosen) {
+TEST(CardChoice, GivenAnEmptyHand_ThenNoCardIsChosen) {
   EXPECT_EQ(CardChoice_Find({}, {}, Suit::Hearts), -1);
 }
 
@@ -135,7 +135,7 @@ int ModelChoice(const std::vector<Card>& hand, const std::vector<Card>& table, S
   return trumpRule();
 }
 
-TEST(CardChoice, GIVEN_random_hands_and_tables_THEN_the_choice_matches_the_sorted_hand_model) {
+TEST(CardChoice, GivenRandomHandsAndTables_ThenTheChoiceMatchesTheSortedHandModel) {
   Rng rng(77);
   const auto& deck = Deck_Standard();
   for (int round = 0; round < 20000; ++round) {
@@ -162,7 +162,7 @@ TEST(CardChoice, GIVEN_random_hands_and_tables_THEN_the_choice_matches_the_sorte
 
 // Plays many seeded deals with every seat on the computer rule and checks each choice against
 // the rules the human is held to. Any illegal choice is reported with its situation.
-TEST(CardChoice, GIVEN_many_random_deals_THEN_every_choice_is_a_legal_play) {
+TEST(CardChoice, GivenManyRandomDeals_ThenEveryChoiceIsALegalPlay) {
   DealHands deal;
   int choices = 0, illegal = 0;
   for (uint64_t seed = 1; seed <= 3000; ++seed) {

@@ -9,7 +9,7 @@
 namespace fs {
 namespace {
 
-TEST(SimulateTrickPlay, GIVEN_many_deals_THEN_all_480_points_are_taken_and_the_last_winner_is_a_seat) {
+TEST(SimulateTrickPlay, GivenManyDeals_ThenAll480PointsAreTakenAndTheLastWinnerIsASeat) {
   DealHands deal;
   for (uint64_t seed = 1; seed <= 500; ++seed) {
     Rng rng(seed);
@@ -23,7 +23,7 @@ TEST(SimulateTrickPlay, GIVEN_many_deals_THEN_all_480_points_are_taken_and_the_l
   }
 }
 
-TEST(SimulateTrickPlay, GIVEN_a_stacked_single_trick_THEN_the_winner_takes_its_points) {
+TEST(SimulateTrickPlay, GivenAStackedSingleTrick_ThenTheWinnerTakesItsPoints) {
   // One card each: seat 1 Clubs 10, seat 2 Clubs 11, seat 3 Hearts 2 (trump), seat 4 Clubs 4.
   DealHands deal;
   deal.hands[0] = {1};
@@ -35,7 +35,7 @@ TEST(SimulateTrickPlay, GIVEN_a_stacked_single_trick_THEN_the_winner_takes_its_p
   EXPECT_EQ(r.lastTrickWinner, 3);
 }
 
-TEST(SimulateTrickPlay, GIVEN_two_tricks_THEN_the_winner_of_the_first_leads_the_second) {
+TEST(SimulateTrickPlay, GivenTwoTricks_ThenTheWinnerOfTheFirstLeadsTheSecond) {
   // Trick 1, led by seat 2: S11 (seat 2), S2 (seat 3), S3 (seat 4), S4 (seat 1): seat 2 wins 20.
   // Trick 2, led by seat 2 with D2: seat 3 D11, seat 4 D10, seat 1 D3: seat 3 wins 26.
   DealHands deal;

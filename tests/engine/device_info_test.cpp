@@ -14,7 +14,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-TEST(DeviceInfo, GivenTheFirmwaresProductNameOrOnlyTheProcessorThenTheModelIsTheFirstThatSaysSomething) {
+TEST(DeviceInfo, GivenTheFirmwaresProductNameOrOnlyTheProcessor_ThenTheModelIsTheFirstThatSaysSomething) {
   stdfs::path d = stdfs::temp_directory_path() / ("fourseat-device-" + std::to_string(getpid()));
   stdfs::create_directories(d);
   auto write = [&](const char* name, const std::string& text) {
@@ -49,7 +49,7 @@ TEST(DeviceInfo, GivenTheFirmwaresProductNameOrOnlyTheProcessorThenTheModelIsThe
   EXPECT_EQ(Device_Version(), FOURSEAT_VERSION);
 }
 
-TEST(Network, GivenAFakeThenItAnswersUntilTheSystemsAnswerIsRestored) {
+TEST(Network, GivenAFake_ThenItAnswersUntilTheSystemsAnswerIsRestored) {
   bool system = Network_IsReachable();
   NetworkProbe previous = Network_SetProbe([] { return false; });
   EXPECT_FALSE(Network_IsReachable());

@@ -45,7 +45,7 @@ bool SameState(const ParticleSystem& a, const ParticleSystem& b) {
   return true;
 }
 
-TEST(Particles, GivenTheSameSeed_ThenEveryEffectReplaysExactly_AndAnotherSeedDiffers) {
+TEST(Particles, GivenTheSameSeed_ThenEveryEffectReplaysExactlyAndAnotherSeedDiffers) {
   for (const DefCase& c : AllEffects()) {
     SCOPED_TRACE(c.name);
     ParticleSystem a = Started(c, 7), b = Started(c, 7), other = Started(c, 8);

@@ -54,7 +54,7 @@ void PushKey(SDL_Keycode key, bool repeat = false) {
   SDL_PushEvent(&e);
 }
 
-TEST(TextInput, GivenAFocusedFieldWhenSdlDeliversTypedTextThenTheFieldGetsItWholeAndTheKeysInOrder) {
+TEST(TextInput, GivenAFocusedField_WhenSdlDeliversTypedText_ThenTheFieldGetsItWholeAndTheKeysInOrder) {
   HeadlessApp h;
   Field field;
   EXPECT_FALSE(SDL_IsTextInputActive()) << "no field asked for text yet";
@@ -74,7 +74,7 @@ TEST(TextInput, GivenAFocusedFieldWhenSdlDeliversTypedTextThenTheFieldGetsItWhol
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST(TextInput, GivenNoFocusWhenTextIsTypedThenNobodyHearsIt) {
+TEST(TextInput, GivenNoFocus_WhenTextIsTyped_ThenNobodyHearsIt) {
   HeadlessApp h;
   Field field;
   PushText("x");
@@ -84,7 +84,7 @@ TEST(TextInput, GivenNoFocusWhenTextIsTypedThenNobodyHearsIt) {
   EXPECT_EQ(field.text, "");
 }
 
-TEST(TextInput, GivenAFocusedFieldThenAPressOffItOrItsRefusalOrASceneLoadDropsTheFocus) {
+TEST(TextInput, GivenAFocusedField_ThenAPressOffItOrItsRefusalOrASceneLoadDropsTheFocus) {
   App app;
   Field field;
   app.RegisterScene(1, [](App&) {});

@@ -38,7 +38,7 @@ Seq WaitsInOrder(Recorder& r) {
   r.Mark("end");
 }
 
-TEST(Sequences, GivenWaitsWhenTheClockRunsThenStepsFireAtTheirGameTimes) {
+TEST(Sequences, GivenWaits_WhenTheClockRuns_ThenStepsFireAtTheirGameTimes) {
   App app;
   Recorder r{{}, &app};
   app.sequences().Start(WaitsInOrder(r));
@@ -51,7 +51,7 @@ TEST(Sequences, GivenWaitsWhenTheClockRunsThenStepsFireAtTheirGameTimes) {
   EXPECT_EQ(app.sequences().RunningCount(), 0);
 }
 
-TEST(Sequences, GivenTimeScaleZeroThenWaitsHaltButFramesGoOn) {
+TEST(Sequences, GivenTimeScaleZero_ThenWaitsHaltButFramesGoOn) {
   App app;
   Recorder r{{}, &app};
   app.sequences().Start(WaitsInOrder(r));
@@ -69,7 +69,7 @@ Seq WaitsForFlag(Recorder& r, const bool& flag) {
   r.Mark("flag");
 }
 
-TEST(Sequences, GivenAFlagAlreadySetThenWaitUntilEndsAtItsFirstCheckOnTheNextFrame) {
+TEST(Sequences, GivenAFlagAlreadySet_ThenWaitUntilEndsAtItsFirstCheckOnTheNextFrame) {
   App app;
   Recorder r{{}, &app};
   bool flag = true;
@@ -79,7 +79,7 @@ TEST(Sequences, GivenAFlagAlreadySetThenWaitUntilEndsAtItsFirstCheckOnTheNextFra
   EXPECT_EQ(r.events.size(), 1u);
 }
 
-TEST(Sequences, GivenAStoppedGroupThenNoFurtherStepRuns) {
+TEST(Sequences, GivenAStoppedGroup_ThenNoFurtherStepRuns) {
   App app;
   Recorder r{{}, &app};
   app.sequences().Start(WaitsInOrder(r), {}, /*group=*/7);
@@ -98,7 +98,7 @@ Seq Fails(Recorder& r) {
   r.Mark("never");
 }
 
-TEST(Sequences, GivenAFailingStepThenTheTrapReportsItAndOnlyThatSequenceEnds) {
+TEST(Sequences, GivenAFailingStep_ThenTheTrapReportsItAndOnlyThatSequenceEnds) {
   App app;
   Recorder r{{}, &app}, ok{{}, &app};
   std::vector<std::string> reports;
@@ -112,7 +112,7 @@ TEST(Sequences, GivenAFailingStepThenTheTrapReportsItAndOnlyThatSequenceEnds) {
   EXPECT_EQ(ok.events.size(), 4u);
 }
 
-TEST(Tweens, GivenAMoveThenItEndsExactlyOnTargetWithOutQuadOnTheWay) {
+TEST(Tweens, GivenAMove_ThenItEndsExactlyOnTargetWithOutQuadOnTheWay) {
   App app;
   ObjectId card = app.world().Create("card");
   bool done = false;
@@ -126,7 +126,7 @@ TEST(Tweens, GivenAMoveThenItEndsExactlyOnTargetWithOutQuadOnTheWay) {
   EXPECT_EQ(app.world().Position(card), (Vec3{10, 0, 0}));
 }
 
-TEST(Tweens, GivenRotationAcrossTheWrapThenItTurnsTheShortestWay) {
+TEST(Tweens, GivenRotationAcrossTheWrap_ThenItTurnsTheShortestWay) {
   App app;
   ObjectId card = app.world().Create("card");
   app.world().SetLocalRotation(card, {0, 0, 170});
@@ -135,7 +135,7 @@ TEST(Tweens, GivenRotationAcrossTheWrapThenItTurnsTheShortestWay) {
   EXPECT_NEAR(app.world().LocalRotation(card).z, 180.0f, 1.0f);  // through 180, not through 0
 }
 
-TEST(Tweens, GivenASequenceThenAppendedTweensFollowAndJoinedOnesPlayTogether) {
+TEST(Tweens, GivenASequence_ThenAppendedTweensFollowAndJoinedOnesPlayTogether) {
   App app;
   World& w = app.world();
   ObjectId a = w.Create("a"), b = w.Create("b");
@@ -158,7 +158,7 @@ TEST(Tweens, GivenASequenceThenAppendedTweensFollowAndJoinedOnesPlayTogether) {
   EXPECT_EQ(w.Position(b), (Vec3{0, 1, 0}));
 }
 
-TEST(Tweens, GivenAnEndlessYoyoThenItGoesThereAndBackUntilKilledWithoutCompleting) {
+TEST(Tweens, GivenAnEndlessYoyo_ThenItGoesThereAndBackUntilKilledWithoutCompleting) {
   App app;
   ObjectId arrow = app.world().Create("arrow");
   Tweens& tw = app.tweens();
@@ -178,7 +178,7 @@ TEST(Tweens, GivenAnEndlessYoyoThenItGoesThereAndBackUntilKilledWithoutCompletin
   EXPECT_EQ(app.world().Position(arrow).y, y);  // left where it was
 }
 
-TEST(Tweens, GivenAValueTweenThenTheGetterIsReadWhenItBeginsAndTheSetterEndsOnTheTarget) {
+TEST(Tweens, GivenAValueTween_ThenTheGetterIsReadWhenItBeginsAndTheSetterEndsOnTheTarget) {
   App app;
   float shown = 100;
   app.tweens().Value([&] { return shown; }, [&](float v) { shown = v; }, 400, 1.0f);
@@ -186,7 +186,7 @@ TEST(Tweens, GivenAValueTweenThenTheGetterIsReadWhenItBeginsAndTheSetterEndsOnTh
   EXPECT_EQ(shown, 400);
 }
 
-TEST(Tweens, GivenTimeScaleZeroThenTweensHold) {
+TEST(Tweens, GivenTimeScaleZero_ThenTweensHold) {
   App app;
   ObjectId card = app.world().Create("card");
   app.tweens().Move(card, {10, 0, 0}, 1.0f);
@@ -195,7 +195,7 @@ TEST(Tweens, GivenTimeScaleZeroThenTweensHold) {
   EXPECT_EQ(app.world().Position(card).x, 0.0f);
 }
 
-TEST(Tweens, GivenKillAllThenNothingCompletesAndTargetsStay) {
+TEST(Tweens, GivenKillAll_ThenNothingCompletesAndTargetsStay) {
   App app;
   ObjectId card = app.world().Create("card");
   int completions = 0;
@@ -208,7 +208,7 @@ TEST(Tweens, GivenKillAllThenNothingCompletesAndTargetsStay) {
   EXPECT_EQ(app.world().Position(card), at);
 }
 
-TEST(Scene, GivenADestroyedObjectThenItsHandleIsStaleAndUsesAreNoOps) {
+TEST(Scene, GivenADestroyedObject_ThenItsHandleIsStaleAndUsesAreNoOps) {
   World w;
   ObjectId a = w.Create("a", "Clubs");
   w.Destroy(a);
@@ -220,7 +220,7 @@ TEST(Scene, GivenADestroyedObjectThenItsHandleIsStaleAndUsesAreNoOps) {
   EXPECT_TRUE(w.Tag(a).empty());
 }
 
-TEST(Scene, GivenCollidersThenTheRayHitsTheNearestActiveOne) {
+TEST(Scene, GivenColliders_ThenTheRayHitsTheNearestActiveOne) {
   World w;
   Camera cam;
   ObjectId back = w.Create("back", "Hearts"), front = w.Create("front", "Spades"), hidden = w.Create("hidden");
@@ -249,7 +249,7 @@ class Counter : public Component {
   std::string name_;
 };
 
-TEST(Scene, GivenASceneThenEveryComponentIsRegisteredBeforeAnyStartAndFixedStepsFollowGameTime) {
+TEST(Scene, GivenAScene_ThenEveryComponentIsRegisteredBeforeAnyStartAndFixedStepsFollowGameTime) {
   App app;
   std::vector<std::string> log;
   Counter* counter = nullptr;
@@ -290,7 +290,7 @@ class StartsInFixedStep : public Component {
   bool started_ = false;
 };
 
-TEST(Sequences, GivenASequenceStartedInAFixedStepThenWaitZeroResumesInTheNextFrame) {
+TEST(Sequences, GivenASequenceStartedInAFixedStep_ThenWaitZeroResumesInTheNextFrame) {
   App app;
   app.clock().fixedStep = 0.01f;
   StartsInFixedStep* c = nullptr;
@@ -304,7 +304,7 @@ TEST(Sequences, GivenASequenceStartedInAFixedStepThenWaitZeroResumesInTheNextFra
   EXPECT_EQ(c->resumeFrame, c->startFrame + 1);
 }
 
-TEST(Touch, GivenAPressAndReleaseInOneFrameThenEachPhaseGetsItsOwnFrame) {
+TEST(Touch, GivenAPressAndReleaseInOneFrame_ThenEachPhaseGetsItsOwnFrame) {
   App app;
   app.InjectPointer(PointerPhase::Began, {100, 100});
   app.InjectPointer(PointerPhase::Ended, {100, 100});

@@ -10,7 +10,7 @@
 namespace fs::eng {
 namespace {
 
-TEST(Url, GivenAddressesOfEachKindThenOnlyHttpAndHttpsWithAHostAreWebAddresses) {
+TEST(Url, GivenAddressesOfEachKind_ThenOnlyHttpAndHttpsWithAHostAreWebAddresses) {
   struct Case {
     const char* address;
     bool web;
@@ -33,7 +33,7 @@ TEST(Url, GivenAddressesOfEachKindThenOnlyHttpAndHttpsWithAHostAreWebAddresses) 
   for (const Case& c : cases) EXPECT_EQ(Url_IsWebAddress(c.address), c.web) << c.address;
 }
 
-TEST(Url, GivenARecordingOpenerThenAcceptedAddressesReachItAndRefusedOnesNever) {
+TEST(Url, GivenARecordingOpener_ThenAcceptedAddressesReachItAndRefusedOnesNever) {
   std::vector<std::string> opened;
   UrlOpener previous = Url_SetOpener([&](const std::string& a) {
     opened.push_back(a);

@@ -38,7 +38,7 @@ struct OpenCase {
   int storedMode, storedStake;
 };
 
-TEST(BetPanel, GivenAStoredChoiceWhenTheStartPanelOpensThenItShowsTheModeTheStakeAndTheHighlight) {
+TEST(BetPanel, GivenAStoredChoice_WhenTheStartPanelOpens_ThenItShowsTheModeTheStakeAndTheHighlight) {
   const OpenCase cases[] = {
       {"first run", std::nullopt, std::nullopt, 1, 1, 1, 50},
       {"Normal with an Easy stake", 2, 50, 2, 1, 2, 500},
@@ -72,7 +72,7 @@ TEST(BetPanel, GivenAStoredChoiceWhenTheStartPanelOpensThenItShowsTheModeTheStak
   EXPECT_EQ(BetPanel::RowPosition(3), (eng::Vec2{0, -120}));
 }
 
-TEST(BetPanel, GivenTheLabelsThenTheyAreTheGamesTextsInEachLanguage) {
+TEST(BetPanel, GivenTheLabels_ThenTheyAreTheGamesTextsInEachLanguage) {
   for (bool turkish : {true, false}) {
     TableOptions o;
     o.turkish = turkish;
@@ -88,7 +88,7 @@ TEST(BetPanel, GivenTheLabelsThenTheyAreTheGamesTextsInEachLanguage) {
   }
 }
 
-TEST(BetPanel, GivenEasy100ThenNormalTappedThenNoStakeIsChosenUntilEasyIsTappedAgain) {
+TEST(BetPanel, GivenEasy100AndNormalTapped_ThenNoStakeIsChosenUntilEasyIsTappedAgain) {
   Table t(Stored(1, 100));
   t.Run(0.3f);
   BetPanel& b = t.bet();
@@ -107,7 +107,7 @@ TEST(BetPanel, GivenEasy100ThenNormalTappedThenNoStakeIsChosenUntilEasyIsTappedA
   EXPECT_TRUE(b.GetBetChoose());
 }
 
-TEST(BetPanel, GivenNormal500ThenTapping2500StoresItAndMovesTheHighlightToRow3) {
+TEST(BetPanel, GivenNormal500_ThenTapping2500StoresItAndMovesTheHighlightToRow3) {
   Table t(Stored(2, 500));
   t.Run(0.3f);
   BetPanel& b = t.bet();
@@ -132,7 +132,7 @@ TEST(BetPanel, GivenNormal500ThenTapping2500StoresItAndMovesTheHighlightToRow3) 
   EXPECT_EQ(reported.size(), 2u);
 }
 
-TEST(BetPanel, GivenTapsBeforeTheFirstOpeningHasEndedThenNothingIsStoredOrMoved) {
+TEST(BetPanel, GivenTapsBeforeTheFirstOpeningHasEnded_ThenNothingIsStoredOrMoved) {
   Table t(Stored(1, 50));
   t.app.Step(test::kFrame);  // opening: 0.2 s
   BetPanel& b = t.bet();
@@ -152,7 +152,7 @@ TEST(BetPanel, GivenTapsBeforeTheFirstOpeningHasEndedThenNothingIsStoredOrMoved)
   EXPECT_EQ(t.store().GetInt("betAmount"), 100);
 }
 
-TEST(BetPanel, GivenTheChoiceMadeThenItSurvivesTheNextTableStartWithoutAMatch) {
+TEST(BetPanel, GivenTheChoiceMade_ThenItSurvivesTheNextTableStartWithoutAMatch) {
   test::TableOptions o;
   o.storeFile = test::TempFolder("bet") / "settings.db";
   {

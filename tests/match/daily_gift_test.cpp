@@ -149,7 +149,7 @@ class DailyGift : public ::testing::Test {
 
 using Days = std::vector<int>;
 
-TEST_F(DailyGift, GivenTheFirstStartThenItsWindowBeginsThatMomentAndDay1IsTakeableAtOnce) {
+TEST_F(DailyGift, GivenTheFirstStart_ThenItsWindowBeginsThatMomentAndDay1IsTakeableAtOnce) {
   // Even in the first second after midnight: the first start's window has no second taken off.
   auto t = Start("05.03.2026 00:00:00");
   EXPECT_EQ(Date(*t, 1), "05.03.2026 00:00:00");
@@ -168,7 +168,7 @@ TEST_F(DailyGift, GivenTheFirstStartThenItsWindowBeginsThatMomentAndDay1IsTakeab
   EXPECT_FALSE(SetPanel::openPnl);
 }
 
-TEST_F(DailyGift, GivenDay3TakenThenTheBalanceGrows1000ItsAmountCountsDownAndItStaysTaken) {
+TEST_F(DailyGift, GivenDay3Taken_ThenTheBalanceGrows1000ItsAmountCountsDownAndItStaysTaken) {
   auto t = Start("05.01.2026 10:00:00");
   ASSERT_TRUE(Open(*t, "07.01.2026 15:00:00"));
   ASSERT_EQ(Takeable(), Days{3});
@@ -205,7 +205,7 @@ TEST_F(DailyGift, GivenDay3TakenThenTheBalanceGrows1000ItsAmountCountsDownAndItS
   EXPECT_EQ(t->Gold(), 2000);
 }
 
-TEST_F(DailyGift, GivenAWindowStartedMonday10ThenDay7IsTakeableSundayBefore10AndANewWindowStartsJustAfter) {
+TEST_F(DailyGift, GivenAWindowStartedMonday10_ThenDay7IsTakeableSundayBefore10AndANewWindowStartsJustAfter) {
   auto t = Start("05.01.2026 10:00:00");  // a Monday
   ASSERT_TRUE(Open(*t));
   Take(*t, 1);
@@ -228,7 +228,7 @@ TEST_F(DailyGift, GivenAWindowStartedMonday10ThenDay7IsTakeableSundayBefore10And
   EXPECT_EQ(t->Gold(), 2000);
 }
 
-TEST_F(DailyGift, GivenANewWindowInTheFirstSecondAfterMidnightThenNothingIsTakeableThatDateAndDay2TheNext) {
+TEST_F(DailyGift, GivenANewWindowInTheFirstSecondAfterMidnight_ThenNothingIsTakeableThatDateAndDay2TheNext) {
   auto t = Start("04.03.2026 12:00:00", [](eng::KvStore& s) {
     Days7("20.02.2026 09:00:00").Store(s);
   });
@@ -244,7 +244,7 @@ TEST_F(DailyGift, GivenANewWindowInTheFirstSecondAfterMidnightThenNothingIsTakea
   EXPECT_EQ(Date(*t, 1), "04.03.2026 23:59:59");  // the same window
 }
 
-TEST_F(DailyGift, GivenAllSevenDaysAcrossAMonthsEndThenThe7000BonusIsStoredWithDay7AndShown2Point1SecondsLater) {
+TEST_F(DailyGift, GivenAllSevenDaysAcrossAMonthsEnd_ThenThe7000BonusIsStoredWithDay7AndShown2Point1SecondsLater) {
   auto t = Start("29.01.2026 10:00:00");
   const char* days[7] = {"29.01.2026 12:00:00", "30.01.2026 12:00:00", "31.01.2026 12:00:00", "01.02.2026 12:00:00",
                          "02.02.2026 12:00:00", "03.02.2026 12:00:00", "04.02.2026 09:00:00"};
@@ -283,7 +283,7 @@ TEST_F(DailyGift, GivenAllSevenDaysAcrossAMonthsEndThenThe7000BonusIsStoredWithD
   EXPECT_EQ(PanelGold(), "15000");
 }
 
-TEST_F(DailyGift, GivenTheSeventhDayTakenWithAnEarlierDayMissedThenNoBonus) {
+TEST_F(DailyGift, GivenTheSeventhDayTakenWithAnEarlierDayMissed_ThenNoBonus) {
   auto t = Start("05.01.2026 10:00:00", [](eng::KvStore& s) {
     Days7("05.01.2026 10:00:00", {1, 1, 0, 1, 1, 1, 0}).Store(s);
   });
@@ -296,7 +296,7 @@ TEST_F(DailyGift, GivenTheSeventhDayTakenWithAnEarlierDayMissedThenNoBonus) {
   EXPECT_FALSE(Gm().isAllDone());
 }
 
-TEST_F(DailyGift, GivenAWindowOf1To7JanuaryAndTheClockOn3DecemberThenDay3IsTakeable) {
+TEST_F(DailyGift, GivenAWindowOf1To7JanuaryAndTheClockOn3December_ThenDay3IsTakeable) {
   auto t = Start("03.12.2025 08:00:00", [](eng::KvStore& s) {
     Days7("01.01.2026 10:00:00").Store(s);
   });
@@ -307,7 +307,7 @@ TEST_F(DailyGift, GivenAWindowOf1To7JanuaryAndTheClockOn3DecemberThenDay3IsTakea
   EXPECT_EQ(Date(*t, 1), "01.01.2026 10:00:00");
 }
 
-TEST_F(DailyGift, GivenADayDateThatCannotBeReadThenThatDayIsNotTakeableAndTheWindowAndItsTakenDaysStay) {
+TEST_F(DailyGift, GivenADayDateThatCannotBeRead_ThenThatDayIsNotTakeableAndTheWindowAndItsTakenDaysStay) {
   auto t = Start("07.01.2026 12:00:00", [](eng::KvStore& s) {
     Window w = Days7("05.01.2026 10:00:00", {1, 1, 0, 0, 0, 0, 0});
     w.dates[2] = "1/7/2026 10:00:00 AM";  // day 3's date in another form
@@ -326,7 +326,7 @@ TEST_F(DailyGift, GivenADayDateThatCannotBeReadThenThatDayIsNotTakeableAndTheWin
   EXPECT_EQ(ButtonText(1), "TAKEN");
 }
 
-TEST_F(DailyGift, GivenDay7sDateThatCannotBeReadThenANewWindowStartsAtTheOpening) {
+TEST_F(DailyGift, GivenDay7sDateThatCannotBeRead_ThenANewWindowStartsAtTheOpening) {
   auto t = Start("07.01.2026 12:00:00", [](eng::KvStore& s) {
     Window w = Days7("05.01.2026 10:00:00", {1, 1, 0, 0, 0, 0, 0});
     w.dates[6] = "2026-01-11 10:00:00";
@@ -340,7 +340,7 @@ TEST_F(DailyGift, GivenDay7sDateThatCannotBeReadThenANewWindowStartsAtTheOpening
   EXPECT_EQ(Flag(*t, 2), 0);
 }
 
-TEST_F(DailyGift, GivenTurkishThenTheDaysAndButtonsSpeakTurkish) {
+TEST_F(DailyGift, GivenTurkish_ThenTheDaysAndButtonsSpeakTurkish) {
   auto t = Start("05.01.2026 10:00:00", {}, true);
   ASSERT_TRUE(Open(*t));
   EXPECT_EQ(Gift().giveGoldDailyPnlTitleTxt[0]->text, "1. GÜN");
@@ -350,7 +350,7 @@ TEST_F(DailyGift, GivenTurkishThenTheDaysAndButtonsSpeakTurkish) {
   EXPECT_EQ(ButtonText(1), "ALINDI");
 }
 
-TEST_F(DailyGift, GivenTrickPlayThenTheGoldButtonOpensTheGiftAndTheHandIsHeldWhileItIsOpen) {
+TEST_F(DailyGift, GivenTrickPlay_ThenTheGoldButtonOpensTheGiftAndTheHandIsHeldWhileItIsOpen) {
   auto t = Start("05.01.2026 10:00:00");
   ASSERT_TRUE(t->StartMatch());
   ASSERT_TRUE(t->ToTrickPlay());
@@ -374,7 +374,7 @@ int FileInt(sqlite3* db, std::string_view key) {
   return value;
 }
 
-TEST_F(DailyGift, GivenTheSettingsFileLockedByAnotherProgramThenTheDayIsPaidAtOnceAndReachesTheFileWithItsMark) {
+TEST_F(DailyGift, GivenTheSettingsFileLockedByAnotherProgram_ThenTheDayIsPaidAtOnceAndReachesTheFileWithItsMark) {
   LogSink previous = Log_SetSink([](LogLevel, std::string_view, std::string_view) {});
   auto t = Start("05.01.2026 10:00:00");
   ASSERT_TRUE(t->store().WaitUntilStored(std::chrono::seconds(5)));
@@ -403,7 +403,7 @@ TEST_F(DailyGift, GivenTheSettingsFileLockedByAnotherProgramThenTheDayIsPaidAtOn
 }
 
 // A kill during the 2.1 s wait before the bonus is shown: the bonus is already in the file.
-TEST_F(DailyGift, GivenThePlayerKilledRightAfterTakingTheSeventhDayThenTheBonusIsKeptAndNothingIsPaidTwice) {
+TEST_F(DailyGift, GivenThePlayerKilledRightAfterTakingTheSeventhDay_ThenTheBonusIsKeptAndNothingIsPaidTwice) {
   // The window's first six days taken.
   {
     auto t = Start("05.01.2026 10:00:00", [](eng::KvStore& s) {
@@ -431,7 +431,7 @@ TEST_F(DailyGift, GivenThePlayerKilledRightAfterTakingTheSeventhDayThenTheBonusI
 
 // A child takes the seven days of one window on a real file and is killed at random moments: the
 // balance in the file always agrees with the days marked taken, never one without the other.
-TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDaysThenEveryDayMarkedIsPaidOnceAndNoOtherIs) {
+TEST_F(DailyGift, GivenAPlayerKilledAtRandomMomentsWhileTakingDays_ThenEveryDayMarkedIsPaidOnceAndNoOtherIs) {
   constexpr int kRounds = 30;
   Rng rng(20261230);
   // The days the child knows to be in the file.

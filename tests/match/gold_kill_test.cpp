@@ -109,7 +109,7 @@ bool IsStake(int v) {
   _exit(0);
 }
 
-TEST(GoldKill, GivenAPlayerKilledAtRandomMomentsWhenTheTableStartsAgainThenNoGoldIsLostOrMade) {
+TEST(GoldKill, GivenAPlayerKilledAtRandomMoments_WhenTheTableStartsAgain_ThenNoGoldIsLostOrMade) {
   const uint64_t seed = 20261230;
   std::printf("gold kill test seed: %llu\n", static_cast<unsigned long long>(seed));
   Rng rng(seed);

@@ -20,7 +20,7 @@ TableOptions InFile(const std::filesystem::path& file, int gold, int returnTheGo
   return o;
 }
 
-TEST(Refund, GivenAStakeLeftUnfinishedThenTheTableStartPaysItBackWithToast19AndOnlyOnce) {
+TEST(Refund, GivenAStakeLeftUnfinished_ThenTheTableStartPaysItBackWithToast19AndOnlyOnce) {
   std::filesystem::path folder = test::TempFolder("refund");
   {
     Table t(InFile(folder / "settings.db", 750, 250));
@@ -48,7 +48,7 @@ TEST(Refund, GivenAStakeLeftUnfinishedThenTheTableStartPaysItBackWithToast19AndO
   std::filesystem::remove_all(folder);
 }
 
-TEST(Refund, GivenTurkishThenToast19NamesTheAmountInTheMiddle) {
+TEST(Refund, GivenTurkish_ThenToast19NamesTheAmountInTheMiddle) {
   TableOptions o = InFile({}, 100, 500);
   o.turkish = true;
   Table t(o);
@@ -57,7 +57,7 @@ TEST(Refund, GivenTurkishThenToast19NamesTheAmountInTheMiddle) {
   EXPECT_EQ(t.Gold(), 600);
 }
 
-TEST(Refund, GivenNoStakeOrANegativeOneThenNothingHappensAndNoToast) {
+TEST(Refund, GivenNoStakeOrANegativeOne_ThenNothingHappensAndNoToast) {
   for (int left : {0, -30}) {
     SCOPED_TRACE(left);
     Table t(InFile({}, 700, left));
@@ -68,7 +68,7 @@ TEST(Refund, GivenNoStakeOrANegativeOneThenNothingHappensAndNoToast) {
   }
 }
 
-TEST(GoldCounter, GivenTheTableStartThenTheLabelsCountUpFrom0ToTheBalanceIn1s) {
+TEST(GoldCounter, GivenTheTableStart_ThenTheLabelsCountUpFrom0ToTheBalanceIn1s) {
   Table t(InFile({}, 1000, 0));
   t.app.Step(test::kFrame);
   GoldManager& g = *GoldManager::goldManager;
@@ -82,7 +82,7 @@ TEST(GoldCounter, GivenTheTableStartThenTheLabelsCountUpFrom0ToTheBalanceIn1s) {
   EXPECT_FLOAT_EQ(g.GetCnt(), 1000);
 }
 
-TEST(GoldCounter, GivenTheCounterAt1000AndABalanceOf400ThenItCountsDownTo400In1s) {
+TEST(GoldCounter, GivenTheCounterAt1000AndABalanceOf400_ThenItCountsDownTo400In1s) {
   Table t(InFile({}, 1000, 0));
   t.Run(1.2f);
   GoldManager& g = *GoldManager::goldManager;
@@ -97,7 +97,7 @@ TEST(GoldCounter, GivenTheCounterAt1000AndABalanceOf400ThenItCountsDownTo400In1s
   EXPECT_EQ(g.goldTxt, "400");
 }
 
-TEST(GoldCounter, GivenAValueWithAFractionThenTheLabelsShowItsIntegerPart) {
+TEST(GoldCounter, GivenAValueWithAFraction_ThenTheLabelsShowItsIntegerPart) {
   Table t;
   t.app.Step(test::kFrame);
   GoldManager& g = *GoldManager::goldManager;

@@ -21,7 +21,7 @@ uint64_t RendersOverRedrawnFrames(Table& t, int frames) {
   return t.app.video()->Stats().textRenders - before;
 }
 
-TEST(LongNames, GivenNamesOf100000CharactersThenTheyAreDrawnCutStoredWholeAndRenderedOnce) {
+TEST(LongNames, GivenNamesOf100000Characters_ThenTheyAreDrawnCutStoredWholeAndRenderedOnce) {
   const std::string human = "\u00c7" + std::string(99998, 'W') + "\u015f";
   std::string top;
   for (int i = 0; i < 50000; ++i) top += "\u00c4";

@@ -40,7 +40,7 @@ struct SettleCase {
   bool won;
 };
 
-TEST(MatchEnd, GivenFinalTotalsThenTheHumanBySeatIsPaidFourTimesTheStakeTheStakeOrNothing) {
+TEST(MatchEnd, GivenFinalTotals_ThenTheHumanBySeatIsPaidFourTimesTheStakeTheStakeOrNothing) {
   const SettleCase cases[] = {
       {"alone on top", {900, 300, 200, 100}, false, 2500, true},
       {"tied on top with seat 3", {600, 100, 600, 50}, false, 1000, false},
@@ -75,7 +75,7 @@ TEST(MatchEnd, GivenFinalTotalsThenTheHumanBySeatIsPaidFourTimesTheStakeTheStake
   }
 }
 
-TEST(MatchEnd, GivenAWinThenTheWinPanelOpensIn05sAndCountsFrom0To2000In2s) {
+TEST(MatchEnd, GivenAWin_ThenTheWinPanelOpensIn05sAndCountsFrom0To2000In2s) {
   auto t = EndWith({900, 300, 200, 100}, false);
   WinPanel& win = *WinPanel::winPanel;
   EXPECT_TRUE(SetPanel::openPnl);
@@ -102,7 +102,7 @@ TEST(MatchEnd, GivenAWinThenTheWinPanelOpensIn05sAndCountsFrom0To2000In2s) {
   EXPECT_FALSE(win.winPnl->IsShown());
 }
 
-TEST(MatchEnd, GivenAWinThenFireworksStartAfter03sAndTheResultPanelsEffectsStopAfter15s) {
+TEST(MatchEnd, GivenAWin_ThenFireworksStartAfter03sAndTheResultPanelsEffectsStopAfter15s) {
   auto t = EndWith({900, 300, 200, 100}, false);
   FinishTheGame& f = t->finish();
   EXPECT_TRUE(f.confettiPs.IsPlaying());
@@ -121,7 +121,7 @@ TEST(MatchEnd, GivenAWinThenFireworksStartAfter03sAndTheResultPanelsEffectsStopA
   }
 }
 
-TEST(MatchEnd, GivenSoundOnOrOffThenApplauseAndConfettiSoundFollowTheSwitchAndTheEffectsRunEither) {
+TEST(MatchEnd, GivenSoundOnOrOff_ThenApplauseAndConfettiSoundFollowTheSwitchAndTheEffectsRunEither) {
   for (bool sound : {true, false}) {
     SCOPED_TRACE(sound ? "sound on" : "sound off");
     auto t = EndWith({900, 300, 200, 100}, false, /*audio=*/true, sound);
@@ -153,7 +153,7 @@ TableOptions Gold(int gold, int mode, int stake) {
   return o;
 }
 
-TEST(StartCheck, GivenGoldEqualToTheStakeThenTheMatchStartsAndLeavesZero) {
+TEST(StartCheck, GivenGoldEqualToTheStake_ThenTheMatchStartsAndLeavesZero) {
   Table t(Gold(50, 1, 50));
   ASSERT_TRUE(t.RunUntil([&] { return t.StartPanelReady(); }, 2));
   ASSERT_TRUE(t.bet().betPnl->Click("startNewGame"));
@@ -163,7 +163,7 @@ TEST(StartCheck, GivenGoldEqualToTheStakeThenTheMatchStartsAndLeavesZero) {
   EXPECT_EQ(GoldManager::goldManager->goldTxt, "0");
 }
 
-TEST(StartCheck, GivenGold40AndStake50ThenTheFirstPressTopsUpTo1000AndTheSecondStartsLeaving950) {
+TEST(StartCheck, GivenGold40AndStake50_ThenTheFirstPressTopsUpTo1000AndTheSecondStartsLeaving950) {
   Table t(Gold(40, 1, 50));
   ASSERT_TRUE(t.RunUntil([&] { return t.StartPanelReady(); }, 2));
   t.Run(1.1f);  // the counter has counted to 40
@@ -181,7 +181,7 @@ TEST(StartCheck, GivenGold40AndStake50ThenTheFirstPressTopsUpTo1000AndTheSecondS
   EXPECT_EQ(t.Gold(), 950);
 }
 
-TEST(StartCheck, GivenGold60AndStake100ThenThePressDoesNothingAtAll) {
+TEST(StartCheck, GivenGold60AndStake100_ThenThePressDoesNothingAtAll) {
   Table t(Gold(60, 1, 100));
   ASSERT_TRUE(t.RunUntil([&] { return t.StartPanelReady(); }, 2));
   ASSERT_TRUE(t.bet().betPnl->Click("startNewGame"));
@@ -192,7 +192,7 @@ TEST(StartCheck, GivenGold60AndStake100ThenThePressDoesNothingAtAll) {
   EXPECT_TRUE(t.bet().betPnl->IsOpen());
 }
 
-TEST(StartCheck, GivenNoStakeChosenThenMessage15AndNothingIsTaken) {
+TEST(StartCheck, GivenNoStakeChosen_ThenMessage15AndNothingIsTaken) {
   Table t(Gold(1000, 1, 100));
   ASSERT_TRUE(t.RunUntil([&] { return t.StartPanelReady(); }, 2));
   ASSERT_TRUE(t.bet().betPnl->Click("2"));  // Normal: the stored 100 is none of its stakes

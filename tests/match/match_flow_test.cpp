@@ -18,7 +18,7 @@ struct MatchCase {
   int mode, row;
 };
 
-TEST(MatchFlow, GivenSeededMatchesWhenPlayedThroughThenScoresStandingsAndGoldFollowTheRules) {
+TEST(MatchFlow, GivenSeededMatches_WhenPlayedThrough_ThenScoresStandingsAndGoldFollowTheRules) {
   const MatchCase cases[] = {{3, 3, 1, 2}, {8, 2, 2, 1}, {21, 5, 1, 3}, {2, 1, 1, 2}};
   for (const MatchCase& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + std::to_string(c.deals) + " deals");
@@ -94,7 +94,7 @@ TableOptions Deals(int n, uint64_t seed = 5) {
   return o;
 }
 
-TEST(ResultTable, GivenTheFirstDealOfAMatchOfFiveThenColumnOneIsBySignTwoToFiveBlackAndSixHidden) {
+TEST(ResultTable, GivenTheFirstDealOfAMatchOfFive_ThenColumnOneIsBySignTwoToFiveBlackAndSixHidden) {
   Table t(Deals(5));
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.PlayToDealEnd());
@@ -118,7 +118,7 @@ TEST(ResultTable, GivenTheFirstDealOfAMatchOfFiveThenColumnOneIsBySignTwoToFiveB
   EXPECT_TRUE(SetPanel::openPnl);
 }
 
-TEST(ResultTable, GivenOneDealPerMatchThenOnlyColumnOneIsShownAndTheMatchEndsAfterIt) {
+TEST(ResultTable, GivenOneDealPerMatch_ThenOnlyColumnOneIsShownAndTheMatchEndsAfterIt) {
   Table t(Deals(1));
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.PlayToDealEnd());
@@ -138,7 +138,7 @@ struct RankCase {
   std::array<int, 4> rank;  // index into the rank colours
 };
 
-TEST(ResultTable, GivenTiedTotalsThenTiesShareTheFirstEqualColourAndTheNextSkipsARank) {
+TEST(ResultTable, GivenTiedTotals_ThenTiesShareTheFirstEqualColourAndTheNextSkipsARank) {
   const RankCase cases[] = {{{500, 500, 300, 100}, {0, 0, 2, 3}},
                             {{200, 200, 200, 150}, {0, 0, 0, 3}},
                             {{-50, 120, 120, 400}, {3, 1, 1, 0}},
@@ -157,7 +157,7 @@ TEST(ResultTable, GivenTiedTotalsThenTiesShareTheFirstEqualColourAndTheNextSkips
   }
 }
 
-TEST(ResultTable, GivenAComputerSeatNamedLikeTheHumanThenEachRowTakesTheColourOfItsOwnTotal) {
+TEST(ResultTable, GivenAComputerSeatNamedLikeTheHuman_ThenEachRowTakesTheColourOfItsOwnTotal) {
   Table t;
   t.store().SetString("P3Name", t.store().GetString("Name"));
   const std::array<int, 4> totals = {100, 300, 500, 200};
@@ -169,7 +169,7 @@ TEST(ResultTable, GivenAComputerSeatNamedLikeTheHumanThenEachRowTakesTheColourOf
   EXPECT_EQ(t.finish().playerNameTxt[0]->text, t.finish().playerNameTxt[2]->text);
 }
 
-TEST(ResultTable, GivenAFailedContractAndASeatWithoutPointsThenTheirCellsAreRed) {
+TEST(ResultTable, GivenAFailedContractAndASeatWithoutPoints_ThenTheirCellsAreRed) {
   Table t;
   t.store().SetInt("whichPartGame", 1);
   t.store().SetInt("p1first", -350);
@@ -192,7 +192,7 @@ TEST(ResultTable, GivenAFailedContractAndASeatWithoutPointsThenTheirCellsAreRed)
 
 // ----- the header -----------------------------------------------------------------------------
 
-TEST(Header, GivenANewMatchThenZerosAndSeat1LitAndTheNextDealLightsTheFirstBidderWithStoredTotals) {
+TEST(Header, GivenANewMatch_ThenZerosAndSeat1LitAndTheNextDealLightsTheFirstBidderWithStoredTotals) {
   Table t(Deals(5));
   // An old match's totals stay stored until the new match zeroes them; the header shows zeros.
   t.store().SetInt(Score_TotalKey(3), -40);
@@ -230,7 +230,7 @@ TEST(Header, GivenANewMatchThenZerosAndSeat1LitAndTheNextDealLightsTheFirstBidde
 
 // ----- double clicks ----------------------------------------------------------------------------
 
-TEST(DoubleClick, GivenTheStartButtonPressedTwiceInOneFrameThenOneMatchStartsAndOneStakeIsTaken) {
+TEST(DoubleClick, GivenTheStartButtonPressedTwiceInOneFrame_ThenOneMatchStartsAndOneStakeIsTaken) {
   Table t;
   ASSERT_TRUE(t.RunUntil([&] { return t.StartPanelReady(); }, 2));
   t.PressOn(*t.bet().betPnl, "startNewGame", 2);
@@ -242,7 +242,7 @@ TEST(DoubleClick, GivenTheStartButtonPressedTwiceInOneFrameThenOneMatchStartsAnd
   EXPECT_EQ(t.store().GetInt("returnTheGold"), 50);
 }
 
-TEST(DoubleClick, GivenContinuePressedTwiceThenOneNextDealStarts) {
+TEST(DoubleClick, GivenContinuePressedTwice_ThenOneNextDealStarts) {
   Table t(Deals(5));
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.PlayToDealEnd());
@@ -257,7 +257,7 @@ TEST(DoubleClick, GivenContinuePressedTwiceThenOneNextDealStarts) {
   EXPECT_EQ(t.store().GetInt("whichPartGame"), 1);
 }
 
-TEST(DoubleClick, GivenContinuePressedBetweenTheLastTableAndTheMatchEndThenTheMatchStillEnds) {
+TEST(DoubleClick, GivenContinuePressedBetweenTheLastTableAndTheMatchEnd_ThenTheMatchStillEnds) {
   Table t(Deals(1));
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.PlayToDealEnd());
@@ -272,7 +272,7 @@ TEST(DoubleClick, GivenContinuePressedBetweenTheLastTableAndTheMatchEndThenTheMa
   EXPECT_EQ(t.Gold(), 950 + Match_Settle(PlayManager::StoredTotals(), 50).goldPaid);
 }
 
-TEST(DoubleClick, GivenTheNewGameButtonPressedTwiceThenTheStartPanelOpensOnce) {
+TEST(DoubleClick, GivenTheNewGameButtonPressedTwice_ThenTheStartPanelOpensOnce) {
   Table t(Deals(1));
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.PlayMatches(0));
@@ -301,7 +301,7 @@ struct ButtonCase {
 };
 const ButtonCase kTableButtons[] = {{"reDistributionAgain", false}, {"startNewGame", true}};
 
-TEST(DoubleClick, GivenRedealOrRestartDuringTheLastTricksCollectionThenRefusedAndTheDealIsScoredOnce) {
+TEST(DoubleClick, GivenRedealOrRestartDuringTheLastTricksCollection_ThenRefusedAndTheDealIsScoredOnce) {
   for (const ButtonCase& c : kTableButtons) {
     SCOPED_TRACE(c.button);
     Table t(Deals(5));
@@ -323,7 +323,7 @@ TEST(DoubleClick, GivenRedealOrRestartDuringTheLastTricksCollectionThenRefusedAn
   }
 }
 
-TEST(DoubleClick, GivenRedealOrRestartWhileTheLastTricksFourthCardIsOnItsWayThenTheDealIsNeverScored) {
+TEST(DoubleClick, GivenRedealOrRestartWhileTheLastTricksFourthCardIsOnItsWay_ThenTheDealIsNeverScored) {
   for (const ButtonCase& c : kTableButtons) {
     SCOPED_TRACE(c.button);
     Table t(Deals(5));
@@ -353,7 +353,7 @@ TEST(DoubleClick, GivenRedealOrRestartWhileTheLastTricksFourthCardIsOnItsWayThen
   }
 }
 
-TEST(TableButtons, GivenRedealOrRestartOutsideTrickPlayThenMessage18AndNothingElse) {
+TEST(TableButtons, GivenRedealOrRestartOutsideTrickPlay_ThenMessage18AndNothingElse) {
   for (const ButtonCase& c : kTableButtons) {
     SCOPED_TRACE(c.button);
     Table t;
@@ -372,7 +372,7 @@ TEST(TableButtons, GivenRedealOrRestartOutsideTrickPlayThenMessage18AndNothingEl
   }
 }
 
-TEST(TableButtons, GivenARedealInTheSecondDealThenTheDealerMovesOnAndNothingIsScoredOrCharged) {
+TEST(TableButtons, GivenARedealInTheSecondDeal_ThenTheDealerMovesOnAndNothingIsScoredOrCharged) {
   Table t(Deals(5));
   ASSERT_TRUE(t.StartMatch());
   ASSERT_TRUE(t.PlayToDealEnd());
@@ -404,7 +404,7 @@ TEST(TableButtons, GivenARedealInTheSecondDealThenTheDealerMovesOnAndNothingIsSc
   EXPECT_EQ(t.game().distributor, 3);
 }
 
-TEST(TableButtons, GivenARestartWithStake250AndBalance750ThenTheStakeIsBackAtOnceAndTheStartPanelCountsTo1000) {
+TEST(TableButtons, GivenARestartWithStake250AndBalance750_ThenTheStakeIsBackAtOnceAndTheStartPanelCountsTo1000) {
   Table t;
   ASSERT_TRUE(t.StartMatch(1, 3));
   ASSERT_EQ(t.Gold(), 750);

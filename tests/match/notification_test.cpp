@@ -18,7 +18,7 @@ struct TextCase {
   const char* text;
 };
 
-TEST(Notification, GivenEachCodeAndLanguageThenTheTextIsTheGamesOwn) {
+TEST(Notification, GivenEachCodeAndLanguage_ThenTheTextIsTheGamesOwn) {
   const TextCase cases[] = {
       {15, 0, true, "Bahis miktarını seçmedin!"},
       {15, 0, false, "You did not choose the bet amount!"},
@@ -36,7 +36,7 @@ TEST(Notification, GivenEachCodeAndLanguageThenTheTextIsTheGamesOwn) {
   }
 }
 
-TEST(Notification, GivenCode19ThenTheAmountIsTheStoredReturnTheGoldReadWhenTheMessageIsBuilt) {
+TEST(Notification, GivenCode19_ThenTheAmountIsTheStoredReturnTheGoldReadWhenTheMessageIsBuilt) {
   Table t;
   t.Run(0.1f);
   t.store().SetInt("returnTheGold", 250);
@@ -45,7 +45,7 @@ TEST(Notification, GivenCode19ThenTheAmountIsTheStoredReturnTheGoldReadWhenTheMe
             "250 Gold has been returned to you from the game you left before it was completed.");
 }
 
-TEST(Notification, GivenCode18TwiceWithin1sThenOneToastShowsAndTheSecondIsDropped) {
+TEST(Notification, GivenCode18TwiceWithin1s_ThenOneToastShowsAndTheSecondIsDropped) {
   Table t;
   t.Run(0.1f);
   NotificationPanel& n = t.toast();
@@ -64,7 +64,7 @@ TEST(Notification, GivenCode18TwiceWithin1sThenOneToastShowsAndTheSecondIsDroppe
   EXPECT_EQ(n.shown, 2);
 }
 
-TEST(Notification, GivenTheSlideThenItTakes03sInStays3sAndTakes03sOutAtTheStartAndEndPositions) {
+TEST(Notification, GivenTheSlide_ThenItTakes03sInStays3sAndTakes03sOutAtTheStartAndEndPositions) {
   Table t;
   t.Run(0.1f);
   NotificationPanel& n = t.toast();
@@ -87,7 +87,7 @@ TEST(Notification, GivenTheSlideThenItTakes03sInStays3sAndTakes03sOutAtTheStartA
   EXPECT_FALSE(n.p);
 }
 
-TEST(Notification, GivenACodeWithoutATextThenTheLastTextShowsAgainOrNothingBeforeAnyMessage) {
+TEST(Notification, GivenACodeWithoutAText_ThenTheLastTextShowsAgainOrNothingBeforeAnyMessage) {
   {
     Table t;
     t.Run(0.1f);
@@ -104,7 +104,7 @@ TEST(Notification, GivenACodeWithoutATextThenTheLastTextShowsAgainOrNothingBefor
   EXPECT_EQ(t.toast().notificationTxt->text, "You did not choose the bet amount!");
 }
 
-TEST(Notification, GivenTimeScale0ThenAShowingToastHoldsStillAndItsSecondsDoNotPass) {
+TEST(Notification, GivenTimeScale0_ThenAShowingToastHoldsStillAndItsSecondsDoNotPass) {
   Table t;
   t.Run(0.1f);
   NotificationPanel& n = t.toast();
@@ -122,7 +122,7 @@ TEST(Notification, GivenTimeScale0ThenAShowingToastHoldsStillAndItsSecondsDoNotP
   EXPECT_FALSE(n.p);
 }
 
-TEST(LoadingPanel, GivenOpenAndCloseThenTheFlagFollowsAndACloseClearsItWhateverElseIsOpen) {
+TEST(LoadingPanel, GivenOpenAndClose_ThenTheFlagFollowsAndACloseClearsItWhateverElseIsOpen) {
   Table t;
   t.Run(0.3f);
   ASSERT_TRUE(t.bet().betPnl->IsOpen());

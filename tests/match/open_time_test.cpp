@@ -12,7 +12,7 @@ namespace {
 using test::Table;
 using test::TableOptions;
 
-TEST(OpenTime, GivenTheOpenTimeHasPassedWhenStartIsPressedThenNoStakeIsTakenAndTheLaunchSceneLoads1sLater) {
+TEST(OpenTime, GivenTheOpenTimeHasPassed_WhenStartIsPressed_ThenNoStakeIsTakenAndTheLaunchSceneLoads1sLater) {
   // The stored open time against the clock: passed, not yet passed, and absent.
   struct Case {
     const char* name;

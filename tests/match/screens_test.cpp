@@ -1,8 +1,11 @@
 // Draws the match flow's screens headless in both languages and writes them as PNG files into the
 // build folder (match-screens/), for a person to look at: the start panel, the stake panel, the
-// table with its buttons, gold and a toast, the result table, and the win panel over it. The test
-// itself checks that every screen draws without a failure.
+// table with its buttons, gold and a toast, the loading cover, the result table, and the win panel
+// over it. Each screen draws without a failure and shows what it is for: read back, its panels,
+// texts and buttons are where they belong, in their colours.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "common/date_text.h"
 #include "engine/trap.h"
@@ -10,6 +13,7 @@
 #include "match_test_support.h"
 #include "platform/local_clock.h"
 #include "shell/shared/prefs_keys.h"
+#include "tests/support/picture.h"
 #include "tests/support/scoped_time_zone.h"
 
 namespace fs {
@@ -24,15 +28,54 @@ std::filesystem::path ShotFolder() {
   return folder;
 }
 
-void Shot(Table& t, const std::string& name) {
+using test::Picture;
+using test::Rgb;
+
+// Writes the screen and reads it back.
+std::unique_ptr<Picture> Shot(Table& t, const std::string& name) {
   std::filesystem::path file = ShotFolder() / (name + ".png");
   int traps = eng::Trap_Count();
-  ASSERT_TRUE(t.app.SaveScreenshot(file.string())) << file;
+  EXPECT_TRUE(t.app.SaveScreenshot(file.string())) << file;
   EXPECT_EQ(eng::Trap_Count(), traps) << name << " drew with a failure";
-  EXPECT_GT(std::filesystem::file_size(file), 10'000u) << name;
+  auto picture = std::make_unique<Picture>(file.string());
+  EXPECT_TRUE(picture->Loaded()) << file;
+  return picture;
 }
 
-TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
+Rgb Of(ui::Color c) { return test::Rgb8(c.r, c.g, c.b); }
+
+struct Area {
+  int x, y, w, h;
+};
+Area PanelArea(const ui::Panel& p) { return {int(p.rect.x), int(p.rect.y), int(p.rect.w), int(p.rect.h)}; }
+Area WidgetArea(const ui::Panel& p, const std::string& name) {
+  const ui::Widget* w = p.Find(name);
+  EXPECT_NE(w, nullptr) << name;
+  if (!w) return {};
+  return {int(p.rect.x + w->rect.x), int(p.rect.y + w->rect.y), int(w->rect.w), int(w->rect.h)};
+}
+int Count(const Picture& shot, Area a, const std::function<bool(Rgb)>& test) { return shot.Count(a.x, a.y, a.w, a.h, test); }
+double Share(const Picture& shot, Area a, const std::function<bool(Rgb)>& test) {
+  return shot.Share(a.x, a.y, a.w, a.h, test);
+}
+
+// Light text inside the area: a text is there.
+void ExpectText(const Picture& shot, Area a, const char* what) {
+  EXPECT_GT(Count(shot, a, test::IsLightInk), 150) << what;
+}
+// The table's redeal and restart buttons in their full colours, over whatever covers the table.
+void ExpectTableButtons(const Picture& shot, Table& t) {
+  EXPECT_GT(Share(shot, WidgetArea(t.tableButtons(), "reDistributionAgain"), test::Near(Of(ui::style::kButton), 40)), 0.4);
+  EXPECT_GT(Share(shot, WidgetArea(t.tableButtons(), "startNewGame"), test::Near(Of(ui::style::kButtonAlt), 40)), 0.4);
+}
+// The panel's golden frame along its bottom edge (or its top edge, where something stands in
+// front of the bottom).
+void ExpectFrame(const Picture& shot, const ui::Panel& p, bool top = false) {
+  Area edge{int(p.rect.x + 24), int(top ? p.rect.y - 3 : p.rect.y + p.rect.h + 1), int(p.rect.w - 48), 2};
+  EXPECT_GT(Share(shot, edge, test::Near(Of(ui::style::kPanelBorder), 40)), 0.8) << p.title;
+}
+
+TEST(Screens, GivenEachScreenOfTheMatchFlow_ThenItDrawsInBothLanguages) {
   for (bool turkish : {false, true}) {
     SCOPED_TRACE(turkish ? "tr" : "en");
     std::string lang = turkish ? "-tr" : "-en";
@@ -47,11 +90,21 @@ TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
     };
     Table t(o);
     t.Run(1.2f, 0.1f);
-    Shot(t, "start" + lang);
+    {
+      auto shot = Shot(t, "start" + lang);
+      ExpectFrame(*shot, *t.bet().betPnl);
+      EXPECT_GT(Count(*shot, WidgetArea(*t.bet().betPnl, "betPnlTitle2"), test::Near(Of(ui::style::kTitle), 40)), 150);
+      ExpectText(*shot, PanelArea(*t.toast().notificationPnl), "the refund's toast");
+      ExpectTableButtons(*shot, t);
+    }
     t.Run(3.0f, 0.1f);  // the toast has gone
     ASSERT_TRUE(t.bet().betPnl->Click("2"));
     ASSERT_TRUE(t.bet().betPnl->Click("1000"));
-    Shot(t, "stake" + lang);
+    {
+      auto shot = Shot(t, "stake" + lang);
+      // The chosen stake stands in its golden highlight.
+      EXPECT_GT(Count(*shot, WidgetArea(*t.bet().betPnl, "choseBg2"), test::Near(Of(ui::style::kPanelBorder), 40)), 2000);
+    }
     ASSERT_TRUE(t.bet().betPnl->Click("1"));
     ASSERT_TRUE(t.bet().betPnl->Click("100"));
     ASSERT_TRUE(t.bet().betPnl->Click("startNewGame"));
@@ -59,10 +112,20 @@ TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
     t.Run(1.0f, 0.1f);
     t.toast().ErrorMessage(kMsgNotInPlay);
     t.Run(0.4f);
-    Shot(t, "table" + lang);
-    ASSERT_TRUE(t.tableButtons().Click("reDistributionAgain"));
+    auto table = Shot(t, "table" + lang);
+    ExpectText(*table, PanelArea(*t.toast().notificationPnl), "message 18");
+    EXPECT_GT(table->Share(380, 500, 520, 200, test::IsCream), 0.3) << "the human's hand";
+    ExpectTableButtons(*table, t);
+    t.PressTableButton("reDistributionAgain");
     t.Run(0.5f);
-    Shot(t, "loading" + lang);
+    {
+      auto shot = Shot(t, "loading" + lang);
+      // The cover darkens the table, turns its ring of dots in the middle and leaves the buttons
+      // in full colour above it.
+      EXPECT_LT(test::Brightness(shot->Mean(1000, 450, 3)), test::Brightness(table->Mean(1000, 450, 3)) - 10);
+      EXPECT_GT(shot->Count(590, 310, 100, 100, test::Near(test::Rgb8(0.98f, 0.86f, 0.45f), 60)), 60);
+      ExpectTableButtons(*shot, t);
+    }
     t.Run(3, 0.25f);
     // The result table after two deals of three, as the deal end fills it (drawing whole deals
     // frame by frame would take minutes): a failed contract, a seat without points, ties.
@@ -79,7 +142,12 @@ TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
     t.finish().WriteResult();
     FinishPanel::finishPanel->OpenIt();
     t.Run(0.3f);
-    Shot(t, "result" + lang);
+    {
+      auto shot = Shot(t, "result" + lang);
+      ExpectFrame(*shot, t.resultPanel());
+      EXPECT_GT(Share(*shot, WidgetArea(t.resultPanel(), "continue"), test::Near(Of(ui::style::kButton), 40)), 0.4);
+      ExpectTableButtons(*shot, t);
+    }
     // The last deal: the human alone on top.
     t.store().SetInt(Score_SlotKey(1, 2), 420);
     t.store().SetInt(Score_TotalKey(1), 430);
@@ -88,18 +156,26 @@ TEST(Screens, GivenEachScreenOfTheMatchFlowThenItDrawsInBothLanguages) {
     t.finish().WriteResult();
     t.finish().FinishIt();
     t.Run(0.6f);
-    Shot(t, "win-opening" + lang);
+    ExpectFrame(*Shot(t, "win-opening" + lang), t.winPanel());
     t.Run(2.2f, 0.2f);
-    Shot(t, "win" + lang);
+    {
+      auto shot = Shot(t, "win" + lang);
+      ExpectFrame(*shot, t.winPanel());
+      // The counter has counted up: golden digits.
+      EXPECT_GT(Count(*shot, WidgetArea(t.winPanel(), "winPnlGoldCountTxt"), test::Near(Of(ui::style::kTitle), 40)), 300);
+    }
     ASSERT_TRUE(t.winPanel().Click("close"));
     t.Run(0.5f, 0.1f);
-    Shot(t, "match-end" + lang);
+    {
+      auto shot = Shot(t, "match-end" + lang);
+      EXPECT_GT(Share(*shot, WidgetArea(t.resultPanel(), "newGame"), test::Near(Of(ui::style::kButton), 40)), 0.4);
+    }
   }
 }
 
 // The daily gift mid-window (two days taken, the third just taken) and at the end of a full
 // window with the bonus banner; every day's texts fit their card.
-TEST(Screens, GivenTheDailyGiftThenItDrawsInBothLanguagesAndItsTextsFit) {
+TEST(Screens, GivenTheDailyGift_ThenItDrawsInBothLanguagesAndItsTextsFit) {
   test::ScopedTimeZone utc("UTC0");
   for (bool turkish : {false, true}) {
     SCOPED_TRACE(turkish ? "tr" : "en");
@@ -134,9 +210,9 @@ TEST(Screens, GivenTheDailyGiftThenItDrawsInBothLanguagesAndItsTextsFit) {
     open("07.01.2026 12:00:00");
     take(3);
     t.Run(0.8f, 0.1f);
-    Shot(t, "gift-counting" + lang);
+    ExpectFrame(*Shot(t, "gift-counting" + lang), *gift.giveGoldDailyPnl);
     t.Run(1.5f, 0.25f);
-    Shot(t, "gift" + lang);
+    ExpectFrame(*Shot(t, "gift" + lang), *gift.giveGoldDailyPnl);
     eng::Video& video = *t.app.video();
     for (size_t i = 0; i < 7; ++i)
       for (const ui::Widget* w : std::initializer_list<const ui::Widget*>{
@@ -152,7 +228,7 @@ TEST(Screens, GivenTheDailyGiftThenItDrawsInBothLanguagesAndItsTextsFit) {
       t.Run(2.5f, 0.25f);
     }
     t.Run(2.5f, 0.25f);
-    Shot(t, "gift-bonus" + lang);
+    ExpectFrame(*Shot(t, "gift-bonus" + lang), *gift.giveGoldDailyPnl, /*top=*/true);  // the bonus banner on the bottom
   }
   eng::LocalClock_UseMachine();
 }

@@ -23,7 +23,7 @@ std::time_t At(const char* text) {
   return t.value_or(0);
 }
 
-TEST(DailyGiftRules, GivenDay7sDateThenANewWindowIsDueOnlyOnceItHasPassedOrCannotBeRead) {
+TEST(DailyGiftRules, GivenDay7sDate_ThenANewWindowIsDueOnlyOnceItHasPassedOrCannotBeRead) {
   ScopedTimeZone utc("UTC0");
   std::time_t now = At("11.01.2026 10:00:00");
   struct Case {
@@ -44,7 +44,7 @@ TEST(DailyGiftRules, GivenDay7sDateThenANewWindowIsDueOnlyOnceItHasPassedOrCanno
   }
 }
 
-TEST(DailyGiftRules, GivenANewWindowThenDay1IsOneSecondBeforeNowAndDayKIsKMinus1DaysLater) {
+TEST(DailyGiftRules, GivenANewWindow_ThenDay1IsOneSecondBeforeNowAndDayKIsKMinus1DaysLater) {
   ScopedTimeZone utc("UTC0");
   struct Case {
     const char* now;
@@ -72,7 +72,7 @@ TEST(DailyGiftRules, GivenANewWindowThenDay1IsOneSecondBeforeNowAndDayKIsKMinus1
   }
 }
 
-TEST(DailyGiftRules, GivenAClockChangeInTheWindowThenEveryDayKeepsTheStartsTimeOfDay) {
+TEST(DailyGiftRules, GivenAClockChangeInTheWindow_ThenEveryDayKeepsTheStartsTimeOfDay) {
   ScopedTimeZone cet(kCentralEurope);  // clocks forward on 29.03.2026, back on 25.10.2026
   std::array<std::string, 7> spring = DailyGift_NewWindow(At("27.03.2026 10:00:00"));
   EXPECT_EQ(spring[2], "29.03.2026 10:00:00");
@@ -82,7 +82,7 @@ TEST(DailyGiftRules, GivenAClockChangeInTheWindowThenEveryDayKeepsTheStartsTimeO
   EXPECT_EQ(autumn[6], "30.10.2026 23:30:00");
 }
 
-TEST(DailyGiftRules, GivenADayDateThenItIsTakeableOnItsDayOfTheMonthAloneWhileNotTaken) {
+TEST(DailyGiftRules, GivenADayDate_ThenItIsTakeableOnItsDayOfTheMonthAloneWhileNotTaken) {
   ScopedTimeZone utc("UTC0");
   struct Case {
     const char* name;
@@ -108,7 +108,7 @@ TEST(DailyGiftRules, GivenADayDateThenItIsTakeableOnItsDayOfTheMonthAloneWhileNo
   }
 }
 
-TEST(DailyGiftRules, GivenADayTakenThenItPays1000AndTheSeventhOfAFullWindow7000More) {
+TEST(DailyGiftRules, GivenADayTaken_ThenItPays1000AndTheSeventhOfAFullWindow7000More) {
   std::array<int32_t, 7> none{}, sixTaken{1, 1, 1, 1, 1, 1, 0}, oneMissed{1, 1, 0, 1, 1, 1, 0};
   struct Case {
     const char* name;

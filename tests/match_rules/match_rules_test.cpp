@@ -9,7 +9,7 @@
 namespace fs {
 namespace {
 
-TEST(Dealer, GivenANewMatch_ThenDealersRotate4_1_2_3_4WithTheNextSeatBiddingFirst) {
+TEST(Dealer, GivenANewMatch_ThenTheDealerGoesFrom4To1To2To3To4WithTheNextSeatBiddingFirst) {
   const int dealers[] = {4, 1, 2, 3, 4};
   const int firstBidders[] = {1, 2, 3, 4, 1};
   DealStart start = Dealer_NewMatch();

@@ -1,36 +1,16 @@
 // The game program on the shared server: a headless run from the launch scene writes its device
 // record there, and nothing of the login or the write token is printed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "hosted_fixture.h"
+#include "tests/shell/run_program.h"
 #include "platform/device_info.h"
 #include "platform/hosted_backend.h"
 
 namespace fs::test {
 namespace {
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-Output RunGame(const std::string& server, const stdfs::path& dir, const std::string& seconds) {
-  std::string cmd = "FOURSEAT_HOSTED_DB='" + server + "' " + std::string(FOURSEAT_BINARY_DIR) +
-                    "/fourseat --headless --seconds " + seconds + " --data " + dir.string() + " 2>&1";
-  Output o;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) o.text += buf;
-  int raw = pclose(p);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
-}
-
-TEST(ProgramOnServer, GivenTheServerSettingThenTheRunWritesOneDeviceRecordThereAndPrintsNoSecret) {
+TEST(ProgramOnServer, GivenTheServerSetting_ThenTheRunWritesOneDeviceRecordThereAndPrintsNoSecret) {
   REQUIRE_TEST_SERVER();
   PgConn admin(Server().admin);
   ASSERT_TRUE(admin.Ok());
@@ -41,9 +21,12 @@ TEST(ProgramOnServer, GivenTheServerSettingThenTheRunWritesOneDeviceRecordThereA
       "SELECT count(*) FROM nodes WHERE path > $1 AND path LIKE 'deviceinfo/%/name' AND value = to_jsonb($2::text)";
   for (const char* seconds : {"12", "4"}) {
     SCOPED_TRACE(std::string(seconds) + " s");
-    Output o = RunGame(Server().game, dir.path(), seconds);
-    EXPECT_EQ(o.status, 0) << o.text;
-    EXPECT_EQ(o.text.find(Server().password), std::string::npos) << "the login's password is never printed";
+    testing::ProgramRun o = testing::RunProgram("fourseat",
+                                                "--headless --seconds " + std::string(seconds) + " --data " +
+                                                    dir.path().string(),
+                                                "FOURSEAT_HOSTED_DB='" + Server().game + "'");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(o.output.find(Server().password), std::string::npos) << "the login's password is never printed";
     auto rows = admin.Rows(ours, {since, eng::Device_Name()});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "1") << "one record, and a second run adds none";
@@ -51,7 +34,7 @@ TEST(ProgramOnServer, GivenTheServerSettingThenTheRunWritesOneDeviceRecordThereA
         "SELECT value #>> '{}' FROM nodes WHERE path > $1 AND path LIKE 'deviceinfo/%/token' LIMIT 1", {since});
     ASSERT_EQ(token.size(), 1u);
     EXPECT_EQ(token[0][0].size(), 26u);
-    EXPECT_EQ(o.text.find(token[0][0]), std::string::npos) << "nor the write token";
+    EXPECT_EQ(o.output.find(token[0][0]), std::string::npos) << "nor the write token";
     EXPECT_FALSE(stdfs::exists(dir.path() / "hosted.db")) << "the embedded file is not used";
   }
 }

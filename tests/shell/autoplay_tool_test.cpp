@@ -19,7 +19,7 @@ ProgramRun RunAutoplay(const std::string& args, const std::string& env = "") {
   return fs::testing::RunProgram("autoplay", args, env);
 }
 
-TEST(AutoplayTool, GivenABadCountOrValueThenItPrintsOneUsageLineAndExits2) {
+TEST(AutoplayTool, GivenABadCountOrValue_ThenItPrintsOneUsageLineAndExits2) {
   const char* cases[] = {"--matches 500000000", "--matches 0", "--deals 0", "--deals 99999999999",
                          "--seed -1",           "--seed ''",   "--trace --deals", "--shots ''",
                          "--data --matches",    "--mode fly"};
@@ -32,7 +32,7 @@ TEST(AutoplayTool, GivenABadCountOrValueThenItPrintsOneUsageLineAndExits2) {
   }
 }
 
-TEST(AutoplayTool, GivenAPlaceThatCannotBeWrittenThenItSaysWhatAndExits1) {
+TEST(AutoplayTool, GivenAPlaceThatCannotBeWritten_ThenItSaysWhatAndExits1) {
   stdfs::path dir = TempDir("autoplay-places");
   std::ofstream(dir / "plain") << "x";
   stdfs::path readOnly = fs::testing::ReadOnlyDir(dir);
@@ -60,7 +60,7 @@ TEST(AutoplayTool, GivenAPlaceThatCannotBeWrittenThenItSaysWhatAndExits1) {
   stdfs::remove_all(dir);
 }
 
-TEST(AutoplayTool, GivenShotsOntoAFullDiskThenItSaysSoAndExits1) {
+TEST(AutoplayTool, GivenShotsOntoAFullDisk_ThenItSaysSoAndExits1) {
   stdfs::path dir = TempDir("autoplay-full");
   std::string full = fs::testing::FullDiskAt(dir);
   if (full.empty()) GTEST_SKIP() << "no file system can be mounted here";
@@ -81,7 +81,7 @@ std::vector<nlohmann::json> MatchEvents(const stdfs::path& trace) {
   return events;
 }
 
-TEST(AutoplayTool, GivenADataFolderThenMatchesPlayOnItsSettingsFileAndTheBalanceCarriesOver) {
+TEST(AutoplayTool, GivenADataFolder_ThenMatchesPlayOnItsSettingsFileAndTheBalanceCarriesOver) {
   stdfs::path dir = TempDir("autoplay-data");
   for (const char* mode : {"tap", "drag"}) {
     SCOPED_TRACE(mode);

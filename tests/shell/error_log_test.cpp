@@ -37,7 +37,7 @@ void ForgetTheDevice() {
   FirebaseDeviceControl::appv = 0;
 }
 
-TEST(ErrorLog, GivenAFailureOnThePlayersMachineThenOneRecordIsWrittenTheTextGoesToStderrAndTheGameQuits) {
+TEST(ErrorLog, GivenAFailureOnThePlayersMachine_ThenOneRecordIsWrittenTheTextGoesToStderrAndTheGameQuits) {
   FakeNetwork net(true);
   Game g(GameOptions().Device());
   ASSERT_TRUE(g.ToCheck());
@@ -68,7 +68,7 @@ TEST(ErrorLog, GivenAFailureOnThePlayersMachineThenOneRecordIsWrittenTheTextGoes
   for (const std::string& line : g.log) EXPECT_EQ(line.find(ErrorLog_WriteToken()), std::string::npos) << line;
 }
 
-TEST(ErrorLog, GivenAFailureBeforeTheDeviceWasReadThenTheRecordHasAnEmptyNameAndModelAndVersion0) {
+TEST(ErrorLog, GivenAFailureBeforeTheDeviceWasRead_ThenTheRecordHasAnEmptyNameAndModelAndVersion0) {
   ForgetTheDevice();
   Game g(GameOptions().Device());
   g.Launch();
@@ -88,7 +88,7 @@ TEST(ErrorLog, GivenAFailureBeforeTheDeviceWasReadThenTheRecordHasAnEmptyNameAnd
   EXPECT_EQ(r["version"], "#0");
 }
 
-TEST(ErrorLog, GivenDevelopmentModeThenAFailureOnlyReachesTheConsoleAndTheGameGoesOn) {
+TEST(ErrorLog, GivenDevelopmentMode_ThenAFailureOnlyReachesTheConsoleAndTheGameGoesOn) {
   FakeNetwork net(true);
   Game g;
   g.Launch();
@@ -104,7 +104,7 @@ TEST(ErrorLog, GivenDevelopmentModeThenAFailureOnlyReachesTheConsoleAndTheGameGo
   EXPECT_EQ(RecordCount(g.Rows("errorLog/"), "errorLog"), 0);
 }
 
-TEST(ErrorLog, GivenTheTrapsVariantsThenEachQuitsRecordsOrLogsAsItsKindSays) {
+TEST(ErrorLog, GivenTheTrapsVariants_ThenEachQuitsRecordsOrLogsAsItsKindSays) {
   struct Case {
     eng::TrapVariant variant;
     bool devMode;
@@ -137,7 +137,7 @@ TEST(ErrorLog, GivenTheTrapsVariantsThenEachQuitsRecordsOrLogsAsItsKindSays) {
   }
 }
 
-TEST(ErrorLog, GivenNoErrorLogLocationThenAReportWritesNothingAndTheGameStillQuits) {
+TEST(ErrorLog, GivenNoErrorLogLocation_WhenAFailureIsReported_ThenNothingIsWrittenAndTheGameStillQuits) {
   int quits = 0;
   FirebaseSaveError log(nullptr, [&] { ++quits; }, false);
   EXPECT_TRUE(log.reference.empty());
@@ -146,7 +146,7 @@ TEST(ErrorLog, GivenNoErrorLogLocationThenAReportWritesNothingAndTheGameStillQui
   EXPECT_EQ(log.RecordsIssued(), 0) << "neither the record nor its SaveItError";
 }
 
-TEST(ErrorLog, GivenLongTextsThenTheRecordCutsThemAtWholeCharactersInFieldOrder) {
+TEST(ErrorLog, GivenLongTexts_ThenTheRecordCutsThemAtWholeCharactersInFieldOrder) {
   const std::string smile = "\xF0\x9F\x98\x80";  // two units
   struct Case {
     const char* name;
@@ -179,7 +179,7 @@ TEST(ErrorLog, GivenLongTextsThenTheRecordCutsThemAtWholeCharactersInFieldOrder)
   EXPECT_EQ(std::get<int64_t>(d[2].second), 7);
 }
 
-TEST(ErrorLog, GivenTheWriteTokenThenItIsOneFixedValueOf26LettersAndDigits) {
+TEST(ErrorLog, GivenTheWriteToken_ThenItIsOneFixedValueOf26LettersAndDigits) {
   std::string_view token = ErrorLog_WriteToken();
   EXPECT_EQ(token.size(), 26u);
   for (char ch : token) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch))) << ch;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/shell/run_program.h"
+#include "tests/support/picture.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ ProgramRun RunFourseat(const std::string& args, const std::string& env = "") {
   return fs::testing::RunProgram("fourseat", args, env);
 }
 
-TEST(Program, GivenAnUnknownOptionOrABadValueThenItPrintsOneUsageLineAndExits2) {
+TEST(Program, GivenAnUnknownOptionOrABadValue_ThenItPrintsOneUsageLineAndExits2) {
   const char* cases[] = {"--bogus",
                          "--seed abc",
                          "--seconds -1",
@@ -49,14 +50,22 @@ TEST(Program, GivenAnUnknownOptionOrABadValueThenItPrintsOneUsageLineAndExits2) 
   }
 }
 
-TEST(Program, GivenTheLargestSeedThenItRuns) {
+TEST(Program, GivenTheLargestSeed_ThenItRuns) {
   stdfs::path dir = TempDir("seed");
   ProgramRun r = RunFourseat("--headless --seconds 0.1 --seed 18446744073709551615 --data " + dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenAHeadlessRunThenItQuitsCleanlyAndWritesTheScreenshot) {
+// A whole table, not an empty frame: the felt beside the start panel and the panel's golden frame.
+void ExpectTable(const stdfs::path& png) {
+  fs::test::Picture shot(png.string());
+  ASSERT_TRUE(shot.Loaded()) << png;
+  EXPECT_GT(shot.Share(980, 160, 70, 300, fs::test::IsFeltGreen), 0.9);
+  EXPECT_GT(shot.Count(318, 120, 10, 400, fs::test::Near(fs::test::Rgb8(0.93f, 0.73f, 0.20f), 40)), 1000);
+}
+
+TEST(Program, GivenAHeadlessRun_ThenItQuitsCleanlyAndWritesTheScreenshot) {
   stdfs::path dir = TempDir("shot");
   stdfs::path png = dir / "dealt.png";
   ProgramRun r = RunFourseat("--headless --seed 7 --seconds 3 --screenshot " + png.string() + " --data " + dir.string());
@@ -66,7 +75,7 @@ TEST(Program, GivenAHeadlessRunThenItQuitsCleanlyAndWritesTheScreenshot) {
   char magic[8] = {};
   f.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-  EXPECT_GT(stdfs::file_size(png), 50000u);  // a whole table, not an empty frame
+  ExpectTable(png);
   EXPECT_TRUE(stdfs::exists(dir / "settings.db"));
   stdfs::remove_all(dir);
 }
@@ -77,18 +86,18 @@ bool HoldsAPartFile(const stdfs::path& dir) {
   return false;
 }
 
-TEST(Program, GivenAnExistingScreenshotThenItIsReplacedWhole) {
+TEST(Program, GivenAnExistingScreenshot_ThenItIsReplacedWhole) {
   stdfs::path dir = TempDir("replace");
   stdfs::path png = dir / "again.png";
   std::ofstream(png) << "an older picture";
-  ProgramRun r = RunFourseat("--headless --seconds 0.2 --screenshot " + png.string() + " --data " + dir.string());
+  ProgramRun r = RunFourseat("--headless --seconds 3 --screenshot " + png.string() + " --data " + dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_GT(stdfs::file_size(png), 50000u);
+  ExpectTable(png);  // the new picture, whole
   EXPECT_FALSE(HoldsAPartFile(dir));
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenAScreenshotThatCannotBeWrittenThenItSaysSoAndExits1) {
+TEST(Program, GivenAScreenshotThatCannotBeWritten_ThenItSaysSoAndExits1) {
   stdfs::path dir = TempDir("badshot");
   stdfs::create_symlink("/dev/full", dir / "full.png");  // not a regular file: written directly
   std::ofstream(dir / "plain") << "x";
@@ -111,7 +120,7 @@ TEST(Program, GivenAScreenshotThatCannotBeWrittenThenItSaysSoAndExits1) {
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenAFullDiskThenTheScreenshotFailsAndTheOldPictureStaysWhole) {
+TEST(Program, GivenAFullDisk_ThenTheScreenshotFailsAndTheOldPictureStaysWhole) {
   stdfs::path dir = TempDir("fulldisk");
   stdfs::path disk = dir / "disk";
   stdfs::create_directories(disk);
@@ -120,7 +129,7 @@ TEST(Program, GivenAFullDiskThenTheScreenshotFailsAndTheOldPictureStaysWhole) {
   std::string full = fs::testing::FullDiskAt(disk, "printf old > " + png.string(),
                                              "echo; ls " + disk.string() + "; cat " + png.string());
   if (full.empty()) GTEST_SKIP() << "no file system can be mounted here";
-  ProgramRun r = RunFourseat("--headless --seconds 0.2 --screenshot " + png.string() + " --data " + dir.string(), full);
+  ProgramRun r = RunFourseat("--headless --seconds 3 --screenshot " + png.string() + " --data " + dir.string(), full);
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("fourseat: the screenshot could not be written"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("No space left on device"), std::string::npos) << r.output;
@@ -128,7 +137,7 @@ TEST(Program, GivenAFullDiskThenTheScreenshotFailsAndTheOldPictureStaysWhole) {
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenADamagedSettingsFileThenItIsKeptAsideReportedAndTheGameStartsFromDefaults) {
+TEST(Program, GivenADamagedSettingsFile_ThenItIsKeptAsideReportedAndTheGameStartsFromDefaults) {
   stdfs::path dir = TempDir("damaged");
   {
     std::ofstream bad(dir / "settings.db", std::ios::binary);
@@ -149,7 +158,7 @@ TEST(Program, GivenADamagedSettingsFileThenItIsKeptAsideReportedAndTheGameStarts
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenADataFolderThatCannotBeCheckedThenItSaysWhyAndExits2) {
+TEST(Program, GivenADataFolderThatCannotBeChecked_ThenItSaysWhyAndExits2) {
   stdfs::path dir = TempDir("unusable");
   std::ofstream(dir / "plain") << "x";
   stdfs::path locked = dir / "locked";
@@ -181,7 +190,7 @@ TEST(Program, GivenADataFolderThatCannotBeCheckedThenItSaysWhyAndExits2) {
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenNoDisplayAndNoHeadlessThenItSaysSoAndExits1) {
+TEST(Program, GivenNoDisplayAndNoHeadless_ThenItSaysSoAndExits1) {
   stdfs::path dir = TempDir("nodisplay");
   const std::string unset = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
   const std::string cases[] = {unset, unset + " DISPLAY=:31999", unset + " SDL_VIDEODRIVER=offscreen"};
@@ -195,7 +204,7 @@ TEST(Program, GivenNoDisplayAndNoHeadlessThenItSaysSoAndExits1) {
   stdfs::remove_all(dir);
 }
 
-TEST(Program, GivenADataFolderThatIsAFileThenItRefusesWithAUsageError) {
+TEST(Program, GivenADataFolderThatIsAFile_ThenItRefusesWithAUsageError) {
   stdfs::path dir = TempDir("file");
   std::ofstream(dir / "plain") << "x";
   ProgramRun r = RunFourseat("--headless --seconds 0.1 --data " + (dir / "plain").string());
@@ -234,7 +243,7 @@ RunTrace TraceOf(const stdfs::path& dir) {
   return t;
 }
 
-TEST(Program, GivenTwelveSecondsHeadlessThenItRunsLaunchCheckAndTableAndLeavesOneDeviceRecordOnce) {
+TEST(Program, GivenTwelveSecondsHeadless_ThenItRunsLaunchCheckAndTableAndLeavesOneDeviceRecordOnce) {
   stdfs::path dir = TempDir("road");
   stdfs::path png = dir / "table.png";
   for (int run = 1; run <= 2; ++run) {

@@ -82,7 +82,7 @@ struct Settings {
   }
 };
 
-TEST(SettingsPanel, GivenTheSettingsButtonPressedThenThePanelOpensOnTheSettingsTabWithTheStoredValues) {
+TEST(SettingsPanel, GivenTheSettingsButtonPressed_ThenThePanelOpensOnTheSettingsTabWithTheStoredValues) {
   Settings s("open", false, [](eng::KvStore& k) {
     k.SetInt("numberOfStarts", 2);
     k.SetString("gameSpeed", "Slow");
@@ -107,7 +107,7 @@ TEST(SettingsPanel, GivenTheSettingsButtonPressedThenThePanelOpensOnTheSettingsT
   EXPECT_EQ(p.namesBtn->fill, p.spBtnLst[2]);
 }
 
-TEST(SettingsPanel, GivenTheDealsFieldTypedWhenSavedThenItIsReadHeldToOneToFiveAndStored) {
+TEST(SettingsPanel, GivenTheDealsFieldTyped_WhenSaved_ThenItIsReadHeldToOneToFiveAndStored) {
   struct Case {
     const char* typed;
     const char* field;
@@ -143,7 +143,7 @@ TEST(SettingsPanel, GivenTheDealsFieldTypedWhenSavedThenItIsReadHeldToOneToFiveA
   EXPECT_EQ(p.inputNumberOfStart->text, "");
 }
 
-TEST(SettingsPanel, GivenTwoSavesTwoSecondsApartThenBothMessagesGoThreeSecondsAfterTheFirst) {
+TEST(SettingsPanel, GivenTwoSavesTwoSecondsApart_ThenBothMessagesGoThreeSecondsAfterTheFirst) {
   Settings s("messages", true);
   s.Open();
   SettingsPanel& p = s.panel();
@@ -161,7 +161,7 @@ TEST(SettingsPanel, GivenTwoSavesTwoSecondsApartThenBothMessagesGoThreeSecondsAf
   EXPECT_EQ(range->text, "");
 }
 
-TEST(SettingsPanel, GivenNewChoicesWhenSavedThenTheyAreStoredAndApplyAtOnceAndSurviveARestart) {
+TEST(SettingsPanel, GivenNewChoices_WhenSaved_ThenTheyAreStoredAndApplyAtOnceAndSurviveARestart) {
   Settings s("apply");
   s.Open();
   SettingsPanel& p = s.panel();
@@ -195,7 +195,7 @@ TEST(SettingsPanel, GivenNewChoicesWhenSavedThenTheyAreStoredAndApplyAtOnceAndSu
   EXPECT_TRUE(s.panel().bgColorLst[3]->isOn);
 }
 
-TEST(SettingsPanel, GivenChangesNotSavedWhenThePanelClosesThenTheNextOpeningShowsTheStoredValues) {
+TEST(SettingsPanel, GivenChangesNotSaved_WhenThePanelCloses_ThenTheNextOpeningShowsTheStoredValues) {
   Settings s("drop");
   s.Open();
   SettingsPanel& p = s.panel();
@@ -209,7 +209,7 @@ TEST(SettingsPanel, GivenChangesNotSavedWhenThePanelClosesThenTheNextOpeningShow
   EXPECT_EQ(p.inputNumberOfStart->text, "5");
 }
 
-TEST(SettingsPanel, GivenStoredBackgroundsThenTheTableAndTheMarksFollowAndTheTabPreselectsNineCases) {
+TEST(SettingsPanel, GivenStoredBackgrounds_ThenTheTableAndTheMarksFollowAndTheTabPreselectsNineCases) {
   struct Case {
     int stored, table, mark, preselected;
   } cases[] = {{10, 10, 0, 1}, {0, 1, 1, 1}, {11, 1, 1, 1}, {9, 9, 9, 9}, {3, 3, 3, 3}};
@@ -226,7 +226,7 @@ TEST(SettingsPanel, GivenStoredBackgroundsThenTheTableAndTheMarksFollowAndTheTab
   }
 }
 
-TEST(SettingsPanel, GivenTheTabsSwitchedInsideTheOpenPanelThenItDoesNotAnimateAndStaysOpen) {
+TEST(SettingsPanel, GivenTheTabsSwitchedInsideTheOpenPanel_ThenItDoesNotAnimateAndStaysOpen) {
   Settings s("tabs");
   s.Open();
   s.Press("namesBtn");
@@ -241,7 +241,7 @@ TEST(SettingsPanel, GivenTheTabsSwitchedInsideTheOpenPanelThenItDoesNotAnimateAn
   EXPECT_FLOAT_EQ(s.pnl().Scale(), 1.0f);
 }
 
-TEST(NamesTab, GivenNamesTypedWhenSavedThenEachIsCutAtTenUnitsWithoutSplittingACharacter) {
+TEST(NamesTab, GivenNamesTyped_WhenSaved_ThenEachIsCutAtTenUnitsWithoutSplittingACharacter) {
   struct Case {
     const char* what;
     std::string typed;
@@ -273,7 +273,7 @@ TEST(NamesTab, GivenNamesTypedWhenSavedThenEachIsCutAtTenUnitsWithoutSplittingAC
   }
 }
 
-TEST(NamesTab, GivenTheKeyboardThenTabMovesOnReturnEndsAndBackspaceTakesAWholeCharacter) {
+TEST(NamesTab, GivenTheKeyboard_ThenTabMovesOnReturnEndsAndBackspaceTakesAWholeCharacter) {
   Settings s("keys");
   s.OpenNames();
   SettingsPanel& p = s.panel();
@@ -293,7 +293,7 @@ TEST(NamesTab, GivenTheKeyboardThenTabMovesOnReturnEndsAndBackspaceTakesAWholeCh
   EXPECT_EQ(s.t->app.TextFocus(), nullptr);
 }
 
-TEST(NamesTab, GivenTheArrowsThenTheyStepTheirOwnCounterWrapPastTheLastAndStopAtTheFirst) {
+TEST(NamesTab, GivenTheArrows_ThenTheyStepTheirOwnCounterWrapPastTheLastAndStopAtTheFirst) {
   Settings s("arrows", false, [](eng::KvStore& k) { k.SetInt("player1Avatar", 5); });
   s.OpenNames();
   SettingsPanel& p = s.panel();
@@ -324,7 +324,7 @@ TEST(NamesTab, GivenTheArrowsThenTheyStepTheirOwnCounterWrapPastTheLastAndStopAt
   EXPECT_EQ(p.avatar[0]->picture->name, "2");
 }
 
-TEST(SettingsPanel, GivenTheLinksPressedThenTheBuildsAddressesOpen) {
+TEST(SettingsPanel, GivenTheLinksPressed_ThenTheBuildsAddressesOpen) {
   std::vector<std::string> opened;
   eng::UrlOpener previous = eng::Url_SetOpener([&](const std::string& a) {
     opened.push_back(a);

@@ -14,7 +14,7 @@ namespace {
 
 int GameVersion() { return DeviceCheck_VersionNumber(eng::Device_Version()); }
 
-TEST(Startup, GivenAFirstStartThenLaunchCheckAndTableFollowWithOneDeviceRecordAndTheStoredKeys) {
+TEST(Startup, GivenAFirstStart_ThenLaunchCheckAndTableFollowWithOneDeviceRecordAndTheStoredKeys) {
   FakeNetwork net(true);
   stdfs::path dir = FreshDir("first");
   {
@@ -57,7 +57,7 @@ TEST(Startup, GivenAFirstStartThenLaunchCheckAndTableFollowWithOneDeviceRecordAn
   stdfs::remove_all(dir);
 }
 
-TEST(Startup, GivenADatabaseThatDoesNotAnswerThenTheTimeOutDecidesByTheNetwork) {
+TEST(Startup, GivenADatabaseThatDoesNotAnswer_ThenTheTimeOutDecidesByTheNetwork) {
   // A server that refuses at once: the sign-in fails and nothing more happens until 8 s.
   for (bool reachable : {true, false}) {
     SCOPED_TRACE(reachable ? "network reachable" : "no network");
@@ -92,7 +92,7 @@ TEST(Startup, GivenADatabaseThatDoesNotAnswerThenTheTimeOutDecidesByTheNetwork) 
   }
 }
 
-TEST(Startup, GivenNoNetworkAtTheCheckThenTheCheckWaitsForTheSecondTryAgainWhichRestartsFromLaunch) {
+TEST(Startup, GivenNoNetworkAtTheCheck_ThenTheCheckWaitsForTheSecondTryAgainWhichRestartsFromLaunch) {
   FakeNetwork net(false);
   Game g(GameOptions().Turkish());
   ASSERT_TRUE(g.ToCheck());
@@ -126,7 +126,7 @@ struct HostedCase {
   enum End { Table, TableAfterTimeout, ForcedUpdate, Sorry } end;
 };
 
-TEST(Startup, GivenDamagedOrTellingHostedValuesThenEachTakesItsRoadAndNothingCrashes) {
+TEST(Startup, GivenDamagedOrTellingHostedValues_ThenEachTakesItsRoadAndNothingCrashes) {
   const std::string model = eng::Device_Model(), name = eng::Device_Name();
   const int appv = GameVersion();
   const HostedCase cases[] = {
@@ -197,7 +197,7 @@ TEST(Startup, GivenDamagedOrTellingHostedValuesThenEachTakesItsRoadAndNothingCra
   }
 }
 
-TEST(Startup, GivenTheForcedUpdateAndSorryPanelsThenTheirButtonsOpenTheStorePageOrQuit) {
+TEST(Startup, GivenTheForcedUpdateAndSorryPanels_ThenTheirButtonsOpenTheStorePageOrQuit) {
   FakeNetwork net(true);
   std::vector<std::string> opened;
   eng::UrlOpener previous = eng::Url_SetOpener([&](const std::string& a) {
@@ -231,7 +231,7 @@ TEST(Startup, GivenTheForcedUpdateAndSorryPanelsThenTheirButtonsOpenTheStorePage
   eng::Url_SetOpener(previous);
 }
 
-TEST(Startup, GivenVersionTextsThenTheVersionNumberIsTheirDigitsOrZero) {
+TEST(Startup, GivenVersionTexts_ThenTheVersionNumberIsTheirDigitsOrZero) {
   struct Case {
     const char* text;
     int number;

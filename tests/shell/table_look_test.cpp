@@ -14,11 +14,14 @@
 #include "engine/kv_store.h"
 #include "engine/video.h"
 #include "match/bet_panel.h"
+#include "match/give_gold_daily_panel.h"
 #include "match/match_buttons.h"
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/settings_panel.h"
+#include "shell/table_harness.h"
 #include "shell/table_scene.h"
 #include "shell/table_views.h"
 #include "table/card_manager.h"
@@ -40,22 +43,19 @@ Rect PlateDrawn(int seat) {
 // A panel as drawn, with its frame.
 Rect PanelDrawn(const ui::Panel& p) { return {p.rect.x - 4, p.rect.y - 4, p.rect.w + 8, p.rect.h + 8}; }
 
-struct LookTable {
-  eng::App app;
-  explicit LookTable(std::function<void(eng::KvStore&)> before = nullptr) {
-    eng::VideoConfig config;
-    config.headless = true;
-    std::string error;
-    EXPECT_TRUE(app.InitVideo(config, &error)) << error;
-    app.SetDrawFrames(false);
-    app.SetStore(eng::KvStore::OpenInMemory());
-    if (before) before(*app.store());
-    TableScene_Register(app, {});
-    app.LoadScene(kSceneTable);
-    for (int i = 0; i < 30; ++i) app.Step(1.0f / 60);
-    // The table bare: the start panel put away.
+// The table bare, in a headless window: the start panel put away.
+TableHarnessOptions LookOptions(std::function<void(eng::KvStore&)> before) {
+  TableHarnessOptions o;
+  o.video = true;
+  o.before = std::move(before);
+  return o;
+}
+struct LookTable : TableHarness {
+  explicit LookTable(std::function<void(eng::KvStore&)> before = nullptr) : TableHarness(LookOptions(std::move(before))) {
+    EXPECT_EQ(setupError, "");
+    Run(0.5f);
     BetPanel::betPanel->betPnl->SetShown(false);
-    app.Step(1.0f / 60);
+    Frame();
   }
   std::string Shot(const std::string& name) {
     std::string path =
@@ -72,7 +72,8 @@ TEST(TableLook, GivenTheTablesPanels_ThenNoneReachesOverTheTableButtonsAndTheSta
   const ui::Panel* panels[] = {BetPanel::betPanel->betPnl,  FinishPanel::finishPanel->finishPnl,
                                WinPanel::winPanel->winPnl,  BidPanel::bidPanel,
                                TrumpPanel::trumpPanel,      TrumpPanel1::trumpPanel1,
-                               ShowHandPanel::showHandPanel};
+                               ShowHandPanel::showHandPanel, SettingsPanel::settingsPanel->settingsPnl,
+                               GiveGoldDailyPanel::giveGoldDailyPanel->giveGoldDailyPnl};
   for (const ui::Panel* p : panels) {
     SCOPED_TRACE(p->title);
     EXPECT_FALSE(Overlap(PanelDrawn(*p), buttons.rect));

@@ -26,7 +26,7 @@ system_clock::time_point Local(int y, int mo, int d, int h, int mi, int s, int m
   return system_clock::from_time_t(std::mktime(&tm)) + milliseconds(ms);
 }
 
-TEST(OpenTime, GivenAStartAt10_00_00_7ThenTheStoredTimeIsTheNextDayAt10_00_00AndPassesOnlyAfterIt) {
+TEST(OpenTime, GivenAStartAt10h00m00s7_ThenTheStoredTimeIsTheNextDayAt10h00m00sAndPassesOnlyAfterIt) {
   for (const char* tz : {"UTC", "Europe/Istanbul", "America/New_York"}) {
     SCOPED_TRACE(tz);
     test::ScopedTimeZone zone(tz);
@@ -41,7 +41,7 @@ TEST(OpenTime, GivenAStartAt10_00_00_7ThenTheStoredTimeIsTheNextDayAt10_00_00And
   }
 }
 
-TEST(OpenTime, GivenAStoredTextThatIsNotA64BitIntegerThenTheTimeHasNotPassed) {
+TEST(OpenTime, GivenAStoredTextThatIsNotA64BitInteger_ThenTheTimeHasNotPassed) {
   auto later = Local(2030, 1, 1, 0, 0, 0);
   for (const char* text : {"", "abc", "1798711200x", " 1798711200", "1.5", "99999999999999999999", "+5"}) {
     SCOPED_TRACE(text);

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -50,6 +52,11 @@ class Picture {
       }
     return {sum.r / n, sum.g / n, sum.b / n};
   }
+  // The share (0 to 1) of the rectangle's pixels that pass `test`.
+  double Share(int x, int y, int w, int h, const std::function<bool(Rgb)>& test) const {
+    int n = std::max(0, std::min(Width(), x + w) - std::max(0, x)) * std::max(0, std::min(Height(), y + h) - std::max(0, y));
+    return n > 0 ? double(Count(x, y, w, h, test)) / n : 0.0;
+  }
   // How many pixels of the rectangle (clipped to the picture) pass `test`.
   int Count(int x, int y, int w, int h, const std::function<bool(Rgb)>& test) const {
     int n = 0;
@@ -63,6 +70,14 @@ class Picture {
 };
 
 inline int Brightness(Rgb p) { return (p.r + p.g + p.b) / 3; }
+// A colour given with components from 0 to 1, as the game's code writes them.
+inline Rgb Rgb8(float r, float g, float b) { return {int(r * 255 + 0.5f), int(g * 255 + 0.5f), int(b * 255 + 0.5f)}; }
+// Within `tolerance` of `c` in every component.
+inline std::function<bool(Rgb)> Near(Rgb c, int tolerance = 24) {
+  return [c, tolerance](Rgb p) {
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+  };
+}
 // Light text on a dark plate or panel.
 inline bool IsLightInk(Rgb p) { return p.r > 180 && p.g > 180 && p.b > 160; }
 inline bool IsRedInk(Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; }

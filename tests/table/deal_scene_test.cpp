@@ -50,7 +50,7 @@ void ExpectDeckConserved(CardManager& cm, bool rowsLaidOut) {
   for (const auto& [kind, n] : kinds) EXPECT_EQ(n, 4);
 }
 
-TEST(DealScene, GivenANewMatchThenEachSeatHolds20AndTheHumansRowsAreSortedAfterTheLayout) {
+TEST(DealScene, GivenANewMatch_ThenEachSeatHolds20AndTheHumansRowsAreSortedAfterTheLayout) {
   Table t(TableOptions{.seed = 7});
   ASSERT_TRUE(t.StartMatch());  // the start panel's press deals the match's first deal at once
   EXPECT_EQ(t.game().distributor, 4);
@@ -95,7 +95,7 @@ TEST(DealScene, GivenANewMatchThenEachSeatHolds20AndTheHumansRowsAreSortedAfterT
     for (eng::ObjectId card : t.cm().Hand(seat)) EXPECT_EQ(w.LocalScale(card), (eng::Vec3{0, 0, 0}));
 }
 
-TEST(DealScene, GivenManySeedsThenEveryDealConservesTheDeck) {
+TEST(DealScene, GivenManySeeds_ThenEveryDealConservesTheDeck) {
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     // Modes 0..3: Normal's stacking for 0 (the start panel shows Easy and keeps the stored 0),
@@ -113,7 +113,7 @@ TEST(DealScene, GivenManySeedsThenEveryDealConservesTheDeck) {
 
 // The next deal comes from the result panel's continue at the end of a deal played through;
 // the redeal is the redeal button's handler.
-TEST(DealScene, GivenNextDealsAndRedealsThenTheDealerRotatesAndTheFirstBidderFollows) {
+TEST(DealScene, GivenNextDealsAndRedeals_ThenTheDealerRotatesAndTheFirstBidderFollows) {
   Table t(TableOptions{.seed = 3});
   ASSERT_TRUE(t.StartMatch());
   t.Run(1.0f);
@@ -142,7 +142,7 @@ TEST(DealScene, GivenNextDealsAndRedealsThenTheDealerRotatesAndTheFirstBidderFol
 // A redeal while the hand is being laid out: before the fixed step that sorts it, in the frame
 // whose fixed step has sorted it (the split into rows waits for the next frame), and while the
 // cards fly to their places.
-TEST(DealScene, GivenARedealDuringTheLayoutThenNoStepOfTheOldDealActsOnTheNewOne) {
+TEST(DealScene, GivenARedealDuringTheLayout_ThenNoStepOfTheOldDealActsOnTheNewOne) {
   enum class Moment { BeforeTheSort, SortedNotSplit, CardsFlying };
   const std::pair<const char*, Moment> cases[] = {{"before the sort", Moment::BeforeTheSort},
                                                   {"sorted, not yet split", Moment::SortedNotSplit},
@@ -174,7 +174,7 @@ TEST(DealScene, GivenARedealDuringTheLayoutThenNoStepOfTheOldDealActsOnTheNewOne
   }
 }
 
-TEST(DealScene, GivenAResetInTheMiddleOfADealThenEveryCardIsBackAtTheDeckSpotBackUp) {
+TEST(DealScene, GivenAResetInTheMiddleOfADeal_ThenEveryCardIsBackAtTheDeckSpotBackUp) {
   Table t(TableOptions{.seed = 5});
   ASSERT_TRUE(t.StartMatch());
   t.Run(1.0f);
@@ -190,7 +190,7 @@ TEST(DealScene, GivenAResetInTheMiddleOfADealThenEveryCardIsBackAtTheDeckSpotBac
   EXPECT_TRUE(t.cm().Hand(3).empty());
 }
 
-TEST(DealScene, GivenAStakeLeftInAnUnfinishedMatchThenTheTableStartRefundsItAndTheStartPressTakesTheNewStake) {
+TEST(DealScene, GivenAStakeLeftInAnUnfinishedMatch_ThenTheTableStartRefundsItAndTheStartPressTakesTheNewStake) {
   Table t(TableOptions{.before = [](eng::KvStore& s) {
     s.SetInt("goldCount", 750);
     s.SetInt("returnTheGold", 250);

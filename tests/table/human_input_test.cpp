@@ -16,6 +16,7 @@
 #include "table/player1.h"
 #include "table/rules/legality.h"
 #include "table_fixture.h"
+#include "tests/support/picture.h"
 
 namespace fs {
 namespace {
@@ -24,6 +25,7 @@ using eng::PointerPhase;
 using test::kDragMode;
 using test::kFrame;
 using test::kTapMode;
+using test::Picture;
 using test::TableOptions;
 
 struct Table : test::Table {
@@ -131,7 +133,7 @@ std::unique_ptr<Table> TableWithLegalAndIllegal(int mode, uint64_t firstSeed = 1
 
 // ----- tap mode -------------------------------------------------------------------------------
 
-TEST(HumanInputTap, GivenATapOnACardThenItLiftsByHalfUpAndHalfNearerIn02SecondsBeforeTheTest) {
+TEST(HumanInputTap, GivenATapOnACard_ThenItLiftsByHalfUpAndHalfNearerIn02SecondsBeforeTheTest) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(false);
@@ -153,7 +155,7 @@ TEST(HumanInputTap, GivenATapOnACardThenItLiftsByHalfUpAndHalfNearerIn02SecondsB
   EXPECT_TRUE(t->input().b);
 }
 
-TEST(HumanInputTap, GivenALegalCardThenItLandsOnTheHumansSpotAndIsCommitted) {
+TEST(HumanInputTap, GivenALegalCard_ThenItLandsOnTheHumansSpotAndIsCommitted) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(true);
@@ -187,7 +189,7 @@ TEST(HumanInputTap, GivenALegalCardThenItLandsOnTheHumansSpotAndIsCommitted) {
   EXPECT_LE(tilt, 19.0f);
 }
 
-TEST(HumanInputTap, GivenAnIllegalCardThenItReturnsExactlyAndTheNextTapMayPickAgain) {
+TEST(HumanInputTap, GivenAnIllegalCard_ThenItReturnsExactlyAndTheNextTapMayPickAgain) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId bad = t->FindCard(false);
@@ -208,7 +210,7 @@ TEST(HumanInputTap, GivenAnIllegalCardThenItReturnsExactlyAndTheNextTapMayPickAg
   EXPECT_EQ(t->HumanPlaysLogged(), 1);
 }
 
-TEST(HumanInputTap, GivenTheFingerMovesOrLiftsAfterTheTapThenNothingElseHappens) {
+TEST(HumanInputTap, GivenTheFingerMovesOrLiftsAfterTheTap_ThenNothingElseHappens) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(false);
@@ -232,7 +234,7 @@ TEST(HumanInputTap, GivenTheFingerMovesOrLiftsAfterTheTapThenNothingElseHappens)
 
 // Double clicks: a second press while the first card is lifting, tested, returning or flying
 // starts nothing, and no card is lost (every frame checks all 80).
-TEST(HumanInputTap, GivenASecondTapWhileACardIsOnItsWayThenOnlyOneCardIsPlayed) {
+TEST(HumanInputTap, GivenASecondTapWhileACardIsOnItsWay_ThenOnlyOneCardIsPlayed) {
   struct Case {
     const char* name;
     bool firstLegal;
@@ -277,7 +279,7 @@ TEST(HumanInputTap, GivenASecondTapWhileACardIsOnItsWayThenOnlyOneCardIsPlayed) 
 
 // ----- drag mode ------------------------------------------------------------------------------
 
-TEST(HumanInputDrag, GivenATouchOnACardThenItJumpsUpAndFollowsWithItsGripOffset) {
+TEST(HumanInputDrag, GivenATouchOnACard_ThenItJumpsUpAndFollowsWithItsGripOffset) {
   auto t = TableWithLegalAndIllegal(kDragMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(true);
@@ -305,7 +307,7 @@ TEST(HumanInputDrag, GivenATouchOnACardThenItJumpsUpAndFollowsWithItsGripOffset)
   }
 }
 
-TEST(HumanInputDrag, GivenAReleaseAtTheLineThenTheCardGoesBackAndAboveItIsTested) {
+TEST(HumanInputDrag, GivenAReleaseAtTheLine_ThenTheCardGoesBackAndAboveItIsTested) {
   struct Case {
     const char* name;
     float releaseY;
@@ -348,7 +350,7 @@ TEST(HumanInputDrag, GivenAReleaseAtTheLineThenTheCardGoesBackAndAboveItIsTested
   }
 }
 
-TEST(HumanInputDrag, GivenADraggedLegalCardThenItLandsAtTheTiltItHadAtRelease) {
+TEST(HumanInputDrag, GivenADraggedLegalCard_ThenItLandsAtTheTiltItHadAtRelease) {
   auto t = TableWithLegalAndIllegal(kDragMode);
   ASSERT_TRUE(t);
   eng::ObjectId card = t->FindCard(true);
@@ -361,7 +363,7 @@ TEST(HumanInputDrag, GivenADraggedLegalCardThenItLandsAtTheTiltItHadAtRelease) {
   EXPECT_NEAR(t->w().LocalRotation(card).z, tilt, 1e-4f);
 }
 
-TEST(HumanInputDrag, GivenADragThatStartsWhileTheReleasedCardIsOnItsWayThenItStartsNothing) {
+TEST(HumanInputDrag, GivenADragThatStartsWhileTheReleasedCardIsOnItsWay_ThenItStartsNothing) {
   struct Case {
     const char* name;
     bool firstLegalAndHigh;  // released above the line and legal: it flies; else it returns
@@ -403,7 +405,7 @@ TEST(HumanInputDrag, GivenADragThatStartsWhileTheReleasedCardIsOnItsWayThenItSta
 
 // ----- gates ----------------------------------------------------------------------------------
 
-TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCardThenATouchDoesNothing) {
+TEST(HumanInputGate, GivenAPanelOpenOrNotTheHumansTurnOrATrickCard_ThenATouchDoesNothing) {
   enum class Situation { PanelOpen, NotTheTurn, TrickCard };
   struct Case {
     const char* name;
@@ -527,7 +529,7 @@ Flight Follow(Table& t, eng::ObjectId card) {
   return f;
 }
 
-TEST(HumanInputThrow, GivenATrumpCertainToWinThenItSlamsTowardTheCameraDropsAndCommits02SecondsAfterTheDrop) {
+TEST(HumanInputThrow, GivenATrumpCertainToWin_ThenItSlamsTowardTheCameraDropsAndCommits02SecondsAfterTheDrop) {
   struct Case {
     const char* name;
     int mode;
@@ -569,7 +571,7 @@ TEST(HumanInputThrow, GivenATrumpCertainToWinThenItSlamsTowardTheCameraDropsAndC
   }
 }
 
-TEST(HumanInputThrow, GivenANonTrumpThatWinsThenItIsThrownNormallyWithoutSlam) {
+TEST(HumanInputThrow, GivenANonTrumpThatWins_ThenItIsThrownNormallyWithoutSlam) {
   // The led suit's ace, the led suit not trump: legal, and it beats the led card unless that is
   // an ace too.
   Card ace{};
@@ -595,7 +597,7 @@ TEST(HumanInputThrow, GivenANonTrumpThatWinsThenItIsThrownNormallyWithoutSlam) {
   EXPECT_NEAR(float(f.framesToCommit) * kFrame, 0.4f, 2.5f * kFrame);
 }
 
-TEST(HumanInputThrow, GivenTheFourthCardOfATrickThenTheTurnIsZeroAndThePlatesStay) {
+TEST(HumanInputThrow, GivenTheFourthCardOfATrick_ThenTheTurnIsZeroAndThePlatesStay) {
   auto t = TableWithLegalAndIllegal(kTapMode);
   ASSERT_TRUE(t);
   // The human plays last: the seats before the trick's leader, from seat 2 on, put their cards
@@ -628,7 +630,7 @@ TEST(HumanInputThrow, GivenTheFourthCardOfATrickThenTheTurnIsZeroAndThePlatesSta
 
 // A deal abandoned while the human's card is on its way: nothing of the old throw acts on the
 // new deal, and the input takes the new deal's first pick.
-TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWayThenTheOldThrowNeverCommits) {
+TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWay_ThenTheOldThrowNeverCommits) {
   struct Case {
     const char* name;
     bool slam;
@@ -670,7 +672,7 @@ TEST(HumanInputThrow, GivenARedealWhileTheCardIsOnItsWayThenTheOldThrowNeverComm
 
 // ----- the play mode --------------------------------------------------------------------------
 
-TEST(HumanInputMode, GivenTheStoredModeThenItIsReadAtStartAndSetItAppliesFromTheNextTouch) {
+TEST(HumanInputMode, GivenTheStoredMode_ThenItIsReadAtStartAndSetItAppliesFromTheNextTouch) {
   for (int stored : {kTapMode, kDragMode}) {
     SCOPED_TRACE(stored);
     Table t(1, stored);
@@ -699,7 +701,17 @@ std::string ShotPath(const std::string& name) {
   return (base / name).string();
 }
 
-TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritten) {
+// The card is drawn where it lies: most of its face, as the camera shows it, is its cream ground.
+void ExpectCardDrawn(Table& t, const std::string& path, eng::ObjectId card) {
+  Picture shot(path);
+  ASSERT_TRUE(shot.Loaded()) << path;
+  eng::Vec3 c = t.w().Position(card);
+  eng::Vec2 a = eng::Video::WorldToReference(t.app.camera(), {c.x - 0.35f, c.y + 0.45f, c.z});
+  eng::Vec2 b = eng::Video::WorldToReference(t.app.camera(), {c.x + 0.35f, c.y - 0.45f, c.z});
+  EXPECT_GT(shot.Share(int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y), test::IsCream), 0.3) << path;
+}
+
+TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCard_ThenEachIsDrawnWhereItLies) {
   {
     Table t(5, kTapMode, /*video=*/true);
     ASSERT_TRUE(t.ToHumansTurn());
@@ -709,7 +721,7 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
     t.Run(0.2f);
     std::string path = ShotPath("human_input_lifted.png");
     EXPECT_TRUE(t.app.SaveScreenshot(path));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectCardDrawn(t, path, card);
   }
   {
     Table t(5, kDragMode, /*video=*/true);
@@ -721,12 +733,13 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
     t.Run(0.1f);
     std::string path = ShotPath("human_input_dragged.png");
     EXPECT_TRUE(t.app.SaveScreenshot(path));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectCardDrawn(t, path, card);
   }
   {
     auto t = TableToThrow(kTapMode, Lead::OtherSuit, /*video=*/true);
     ASSERT_TRUE(t);
-    t->Tap(t->HandCard(TrumpAce(*t)));
+    eng::ObjectId ace = t->HandCard(TrumpAce(*t));
+    t->Tap(ace);
     // Lift until 0.2 s, flight until 0.7 s, drop until 0.8 s, then the dust.
     float shown = 0;
     for (float at : {0.5f, 0.68f, 0.9f, 1.1f}) {
@@ -734,7 +747,7 @@ TEST(HumanInputLook, GivenALiftedADraggedAndASlammedCardThenScreenshotsAreWritte
       shown = at;
       std::string path = ShotPath("human_input_slam_" + std::to_string(int(at * 100)) + ".png");
       EXPECT_TRUE(t->app.SaveScreenshot(path));
-      EXPECT_GT(std::filesystem::file_size(path), 1000u);
+      ExpectCardDrawn(*t, path, ace);
     }
   }
 }

@@ -44,7 +44,7 @@ std::unique_ptr<Table> TableWithDeclarer(const std::function<bool(int)>& fits, u
 
 // The declarer leads the first trick; every computer seat up to the human takes its turn in
 // the frame after it is given, plays after its thinking delay and passes the turn 0.2 s later.
-TEST(ComputerSeats, GivenAComputerDeclarersLeadThenEachSeatPlaysAfterItsThinkingDelayAndPassesTheTurn) {
+TEST(ComputerSeats, GivenAComputerDeclarersLead_ThenEachSeatPlaysAfterItsThinkingDelayAndPassesTheTurn) {
   struct Case {
     const char* speed;
     float delay;
@@ -100,7 +100,7 @@ TEST(ComputerSeats, GivenAComputerDeclarersLeadThenEachSeatPlaysAfterItsThinking
   }
 }
 
-TEST(TrickCollection, GivenFourCardsThenTheWinnerIsCreditedAt1_5sAndLeadsTheNextTrick) {
+TEST(TrickCollection, GivenFourCards_ThenTheWinnerIsCreditedAt15sAndLeadsTheNextTrick) {
   // The human's turn in a trick whose fourth card a computer seat plays: seat 2 did not lead.
   auto t = TableWithDeclarer([](int declarer) { return declarer != 2; }, 9);
   ASSERT_TRUE(t);
@@ -152,7 +152,7 @@ TEST(TrickCollection, GivenFourCardsThenTheWinnerIsCreditedAt1_5sAndLeadsTheNext
 
 // Whole deals through the real program: the autoplay tool drives seat 1 through the real mouse
 // input and checks every invariant each frame.
-TEST(WholeDeals, GivenTheAutoplayToolThenDealsPlayToTheirEndInBothInputModes) {
+TEST(WholeDeals, GivenTheAutoplayTool_ThenDealsPlayToTheirEndInBothInputModes) {
   for (const char* mode : {"tap", "drag"}) {
     SCOPED_TRACE(mode);
     std::string trace = std::string(::testing::TempDir()) + "autoplay-" + mode + ".jsonl";

@@ -26,7 +26,7 @@ std::vector<int> Prefix(const std::vector<int>& ids, size_t n) {
   return std::vector<int>(ids.begin(), ids.begin() + std::min(n, ids.size()));
 }
 
-TEST(DealStackLevel, GIVEN_each_stored_mode_THEN_aces_given_to_the_human) {
+TEST(DealStackLevel, GivenEachStoredMode_ThenAcesGivenToTheHuman) {
   struct Case { int mode; int level; };
   const Case cases[] = {{1, 4}, {2, 2}, {3, 0}, {0, 2}, {4, 2}, {7, 2}, {-1, 2}};
   for (const Case& c : cases) {
@@ -35,7 +35,7 @@ TEST(DealStackLevel, GIVEN_each_stored_mode_THEN_aces_given_to_the_human) {
   }
 }
 
-TEST(DealMix, GIVEN_lists_of_zero_or_one_id_THEN_order_is_kept) {
+TEST(DealMix, GivenListsOfZeroOrOneId_ThenOrderIsKept) {
   Rng rng(5);
   std::vector<int> empty;
   Deal_Mix(empty, rng);
@@ -45,7 +45,7 @@ TEST(DealMix, GIVEN_lists_of_zero_or_one_id_THEN_order_is_kept) {
   EXPECT_EQ(one, std::vector<int>{42});
 }
 
-TEST(DealMix, GIVEN_three_ids_WHEN_mixed_many_times_THEN_every_order_is_about_equally_likely) {
+TEST(DealMix, GivenThreeIds_WhenMixedManyTimes_ThenEveryOrderIsAboutEquallyLikely) {
   Rng rng(11);
   std::map<std::vector<int>, int> seen;
   const int runs = 60000;
@@ -60,7 +60,7 @@ TEST(DealMix, GIVEN_three_ids_WHEN_mixed_many_times_THEN_every_order_is_about_eq
 
 class DealEveryMode : public ::testing::TestWithParam<int> {};
 
-TEST_P(DealEveryMode, GIVEN_many_seeds_THEN_the_whole_deck_is_dealt_twenty_per_seat) {
+TEST_P(DealEveryMode, GivenManySeeds_ThenTheWholeDeckIsDealtTwentyPerSeat) {
   DealHands out;
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     Rng rng(seed);
@@ -82,7 +82,7 @@ TEST_P(DealEveryMode, GIVEN_many_seeds_THEN_the_whole_deck_is_dealt_twenty_per_s
 
 INSTANTIATE_TEST_SUITE_P(Modes, DealEveryMode, ::testing::Values(0, 1, 2, 3, 7));
 
-TEST(DealBuild, GIVEN_Hard_THEN_no_draw_before_the_pile_shuffle_and_all_twenty_come_from_the_pile) {
+TEST(DealBuild, GivenHard_ThenNoDrawBeforeThePileShuffleAndAllTwentyComeFromThePile) {
   for (uint64_t seed : {1ull, 2ull, 99ull, 123456789ull}) {
     SCOPED_TRACE(seed);
     Rng dealRng(seed), twin(seed);
@@ -137,7 +137,7 @@ Expected ExpectedDeal(int mod, Rng& twin) {
   return e;
 }
 
-TEST(DealBuild, GIVEN_Easy_or_Normal_THEN_draws_come_in_order_pool_run_pairs_pile) {
+TEST(DealBuild, GivenEasyOrNormal_ThenDrawsComeInOrderPoolRunPairsPile) {
   for (int mode : {1, 2}) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(::testing::Message() << "mode " << mode << " seed " << seed);
@@ -151,7 +151,7 @@ TEST(DealBuild, GIVEN_Easy_or_Normal_THEN_draws_come_in_order_pool_run_pairs_pil
   }
 }
 
-TEST(DealBuild, GIVEN_Normal_THEN_two_pool_aces_a_full_run_and_a_Diamonds_2_come_first) {
+TEST(DealBuild, GivenNormal_ThenTwoPoolAcesAFullRunAndADiamonds2ComeFirst) {
   bool sawDiamondsRun = false;
   DealHands out;
   for (uint64_t seed = 1; seed <= 200; ++seed) {
@@ -179,7 +179,7 @@ TEST(DealBuild, GIVEN_Normal_THEN_two_pool_aces_a_full_run_and_a_Diamonds_2_come
   EXPECT_TRUE(sawDiamondsRun);
 }
 
-TEST(DealBuild, GIVEN_Easy_THEN_fourteen_cards_given_with_one_of_the_two_pair_sets) {
+TEST(DealBuild, GivenEasy_ThenFourteenCardsGivenWithOneOfTheTwoPairSets) {
   bool sawClubsDiamonds = false, sawHeartsSpades = false;
   DealHands out;
   for (uint64_t seed = 1; seed <= 200; ++seed) {
@@ -202,7 +202,7 @@ TEST(DealBuild, GIVEN_Easy_THEN_fourteen_cards_given_with_one_of_the_two_pair_se
   EXPECT_TRUE(sawHeartsSpades);
 }
 
-TEST(DealBuild, GIVEN_a_mode_outside_one_to_three_THEN_it_deals_exactly_like_Normal) {
+TEST(DealBuild, GivenAModeOutsideOneToThree_ThenItDealsExactlyLikeNormal) {
   for (int mode : {0, 7}) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(::testing::Message() << "mode " << mode << " seed " << seed);
@@ -215,7 +215,7 @@ TEST(DealBuild, GIVEN_a_mode_outside_one_to_three_THEN_it_deals_exactly_like_Nor
   }
 }
 
-TEST(DealBuild, GIVEN_pool_aces_not_given_THEN_they_reach_every_seat_including_the_human_top_up) {
+TEST(DealBuild, GivenPoolAcesNotGiven_ThenTheyReachEverySeatIncludingTheHumanTopUp) {
   const std::set<int> poolAces = {0, 5, 20, 25, 40, 45, 60, 65};
   std::array<bool, 4> reached{};
   DealHands out;
@@ -231,7 +231,7 @@ TEST(DealBuild, GIVEN_pool_aces_not_given_THEN_they_reach_every_seat_including_t
   for (int s = 0; s < 4; ++s) EXPECT_TRUE(reached[s]) << "seat " << s + 1;
 }
 
-TEST(DealBuild, GIVEN_the_same_output_reused_THEN_its_vectors_keep_their_storage) {
+TEST(DealBuild, GivenTheSameOutputReused_ThenItsVectorsKeepTheirStorage) {
   DealHands out;
   Rng rng(3);
   Deal_Build(1, rng, out);

@@ -24,7 +24,7 @@ int SuitRank(Suit s) {
   return 4;
 }
 
-TEST(HandSort, GIVEN_dealt_hands_THEN_suits_go_Spades_Hearts_Clubs_Diamonds_each_high_to_low) {
+TEST(HandSort, GivenDealtHands_ThenSuitsGoSpadesHeartsClubsDiamondsEachHighToLow) {
   DealHands deal;
   for (uint64_t seed = 1; seed <= 50; ++seed) {
     Rng rng(seed);
@@ -46,20 +46,20 @@ TEST(HandSort, GIVEN_dealt_hands_THEN_suits_go_Spades_Hearts_Clubs_Diamonds_each
   }
 }
 
-TEST(HandSort, GIVEN_two_Spades_11_THEN_they_lead_the_hand_in_reverse_of_dealt_order) {
+TEST(HandSort, GivenTwoSpades11_ThenTheyLeadTheHandInReverseOfDealtOrder) {
   // Spades 11 are ids 20, 25, 30, 35; Hearts 10 are ids 61, 66, 71, 76.
   std::vector<int> hand = {61, 25, 2, 66, 20, 44};
   Hand_SortForRows(hand);
   EXPECT_EQ(hand, (std::vector<int>{20, 25, 66, 61, 2, 44}));
 }
 
-TEST(HandSort, GIVEN_no_Hearts_THEN_Spades_are_followed_directly_by_Clubs) {
+TEST(HandSort, GivenNoHearts_ThenSpadesAreFollowedDirectlyByClubs) {
   std::vector<int> hand = {44, 3, 21, 40, 0, 24};  // D2 C3 S10 D11 C11 S2
   Hand_SortForRows(hand);
   EXPECT_EQ(hand, (std::vector<int>{21, 24, 0, 3, 40, 44}));
 }
 
-TEST(HandRows, GIVEN_twenty_sorted_cards_THEN_rows_take_seven_seven_and_six_in_order) {
+TEST(HandRows, GivenTwentySortedCards_ThenRowsTakeSevenSevenAndSixInOrder) {
   std::vector<int> sorted(20);
   for (int i = 0; i < 20; ++i) sorted[i] = 79 - i;
   const HandRows rows = Hand_SplitRows(sorted);
@@ -68,7 +68,7 @@ TEST(HandRows, GIVEN_twenty_sorted_cards_THEN_rows_take_seven_seven_and_six_in_o
   EXPECT_EQ(rows.bottom, std::vector<int>(sorted.begin() + 14, sorted.end()));
 }
 
-TEST(HandRows, GIVEN_seven_or_more_Spades_THEN_the_top_row_is_all_Spades_and_a_suit_may_run_on) {
+TEST(HandRows, GivenSevenOrMoreSpades_ThenTheTopRowIsAllSpadesAndASuitMayRunOn) {
   // Eight Spades (ids 20..27) and twelve others.
   std::vector<int> hand = {60, 61, 62, 63, 64, 65, 0, 1, 2, 3, 40, 41};
   for (int id = 20; id < 28; ++id) hand.push_back(id);
@@ -81,7 +81,7 @@ TEST(HandRows, GIVEN_seven_or_more_Spades_THEN_the_top_row_is_all_Spades_and_a_s
   EXPECT_EQ(rows.bottom.size(), 6u);
 }
 
-TEST(HandRows, GIVEN_a_short_hand_THEN_rows_fill_in_order_as_far_as_it_goes) {
+TEST(HandRows, GivenAShortHand_ThenRowsFillInOrderAsFarAsItGoes) {
   const std::vector<int> sorted = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   const HandRows rows = Hand_SplitRows(sorted);
   EXPECT_EQ(rows.top, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));

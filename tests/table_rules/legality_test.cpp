@@ -23,7 +23,7 @@ struct LegalityCase {
   std::vector<Card> illegal;    // cards of the hand that may not
 };
 
-TEST(PlayIsLegal, GIVEN_each_situation_THEN_exactly_the_obliged_cards_are_legal) {
+TEST(PlayIsLegal, GivenEachSituation_ThenExactlyTheObligedCardsAreLegal) {
   const LegalityCase cases[] = {
       {"leading: any card, trump or not", Suit::Hearts, {}, {C(2), H(11), S(10)}, {C(2), H(11), S(10)}, {}},
       {"trump led, table top trump 10: only a beating trump", Suit::Hearts, {H(10)},

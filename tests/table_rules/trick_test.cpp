@@ -29,7 +29,7 @@ struct TrickCase {
   int points;
 };
 
-TEST(TrickWinner, GIVEN_each_trick_THEN_the_right_entry_wins_and_the_points_are_summed) {
+TEST(TrickWinner, GivenEachTrick_ThenTheRightEntryWinsAndThePointsAreSummed) {
   const TrickCase cases[] = {
       {"a low trump beats the led suit's ace", Suit::Hearts, {C(10), C(11), H(2), C(4)}, 2, 27},
       {"no trump: highest of the led suit, other suits never count", Suit::Hearts, {S(4), D(11), S(10), C(11)}, 2,
@@ -47,7 +47,7 @@ TEST(TrickWinner, GIVEN_each_trick_THEN_the_right_entry_wins_and_the_points_are_
   }
 }
 
-TEST(TrickWinner, GIVEN_the_four_jacks_in_any_order_THEN_the_trump_jack_wins_8_points) {
+TEST(TrickWinner, GivenTheFourJacksInAnyOrder_ThenTheTrumpJackWins8Points) {
   std::vector<Card> jacks = {C(2), S(2), D(2), H(2)};
   for (Suit trump : kSuitsInDeckOrder) {
     for (int rotate = 0; rotate < 4; ++rotate) {
@@ -63,12 +63,12 @@ TEST(TrickWinner, GIVEN_the_four_jacks_in_any_order_THEN_the_trump_jack_wins_8_p
   }
 }
 
-TEST(TrickWinner, GIVEN_the_seat_that_played_the_winner_THEN_the_log_entry_names_it) {
+TEST(TrickWinner, GivenTheSeatThatPlayedTheWinner_ThenTheLogEntryNamesIt) {
   const auto log = LogFrom(3, {C(10), C(11), H(2), C(4)});  // seats 3, 4, 1, 2
   EXPECT_EQ(log[Trick_WinnerIndex(log, Suit::Hearts)].player, 1);
 }
 
-TEST(TrickWinner, GIVEN_an_empty_log_THEN_there_is_no_winner) {
+TEST(TrickWinner, GivenAnEmptyLog_ThenThereIsNoWinner) {
   EXPECT_EQ(Trick_WinnerIndex({}, Suit::Hearts), -1);
   EXPECT_EQ(Trick_Points({}), 0);
 }
@@ -81,7 +81,7 @@ struct SlamCase {
   bool slam;
 };
 
-TEST(ThrowIsSlam, GIVEN_each_throw_THEN_only_a_certain_trump_winner_slams) {
+TEST(ThrowIsSlam, GivenEachThrow_ThenOnlyACertainTrumpWinnerSlams) {
   const Suit trump = Suit::Hearts;
   const std::vector<Card> fourAces = {H(11), H(11), H(11), H(11), C(3)};
   const std::vector<Card> threeAces = {H(11), H(11), H(11), S(11)};
@@ -109,7 +109,7 @@ TEST(ThrowIsSlam, GIVEN_each_throw_THEN_only_a_certain_trump_winner_slams) {
   }
 }
 
-TEST(ThrowIsSlam, GIVEN_a_trump_4_THEN_every_copy_of_each_higher_value_must_be_accounted_for) {
+TEST(ThrowIsSlam, GivenATrump4_ThenEveryCopyOfEachHigherValueMustBeAccountedFor) {
   std::vector<Card> gone = {H(11), H(11), H(11), H(11), H(10), H(10), H(10)};
   EXPECT_FALSE(Throw_IsSlam(H(4), {}, gone, Suit::Hearts));
   gone.push_back(H(10));
