@@ -76,7 +76,7 @@ bool SkipTo(Table& t, const std::function<bool()>& pred, float maxSeconds, float
   return reached;
 }
 
-TEST(FrameLook, GivenASeededMatchDrawnFrameByFrameThenEveryMomentLooksAsItsReference) {
+TEST(FrameLook, GivenASeededMatchDrawnFrameByFrame_ThenEveryMomentLooksAsItsReference) {
   TableOptions o;
   o.seed = 5;
   o.video = true;
