@@ -5,8 +5,8 @@
 // The real table scene on the simulated clock is run, without drawing, to the moment; from there
 // every iteration is one whole frame of 1/60 s (input, updates, timed steps, drawing, present),
 // drawn as the window draws it. When the moment is over the table is built again and run to it
-// once more, untimed, and its last frame before the moment drawn. Counters: p50_ms and p99_ms of the frame times, and the share of iterations
-// that drew a frame.
+// once more, untimed, with its last frame before the moment drawn. Counters: p50_ms and p99_ms
+// of the frame times, and the share of iterations that drew a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

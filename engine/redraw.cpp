@@ -200,14 +200,15 @@ void DrawOps_Draw(SDL_Renderer* renderer, const DrawOps& list, size_t from, size
 Redraw::~Redraw() { Release(); }
 
 void Redraw::Release() {
-  for (Base& b : bases_) {
-    if (b.tex) SDL_DestroyTexture(b.tex);
-    b = {};
-  }
+  for (Base& b : bases_) Drop(b);
   baseOps_.Clear();
   cur_.Clear();
   prev_.Clear();
   shown_ = false;
+}
+
+void Redraw::Rest() {
+  for (size_t i = 1; i < kBases; ++i) Drop(bases_[i]);
 }
 
 void Redraw::Begin(int outW, int outH) {
@@ -216,14 +217,19 @@ void Redraw::Begin(int outW, int outH) {
   cur_.outH = outH;
 }
 
+void Redraw::Drop(Base& b) {
+  // Its pixels go at once: a base is a window's worth of memory.
+  if (b.tex) SDL_DestroyTexture(b.tex);
+  b = {};
+}
+
 bool Redraw::Fits(const Base& b, Uint32 format) const {
   return b.tex && b.w == cur_.outW && b.h == cur_.outH && b.format == format;
 }
 
 bool Redraw::Target(SDL_Renderer* renderer, Base& b, Uint32 format) {
   if (!Fits(b, format)) {
-    if (b.tex) SDL_DestroyTexture(b.tex);
-    b = {};
+    Drop(b);
     // The window's own format: drawing into it and into the window runs the same blitters.
     b.tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, cur_.outW, cur_.outH);
     if (!b.tex) return false;
@@ -256,12 +262,12 @@ size_t Redraw::ChooseBase(SDL_Renderer* renderer, Uint32 format, bool canvas, si
   size_t held = 0;
   while (held < most && baseOps_.Same(cur_, held, held)) ++held;
   for (Base& b : bases_)
-    if (!Fits(b, format) || b.length > held) b.length = 0;
+    if (!Fits(b, format) || b.length > held) Drop(b);
   if (bases_[0].length == 0) {
     // The bottom changed: the first base is made again from the start, the others are gone.
     // Without the last frame to compare with (the first frame, a new window size), it holds the
     // backdrops: what the next frame most likely draws again.
-    for (Base& b : bases_) b.length = 0;
+    for (Base& b : bases_) Drop(b);
     const size_t length = canvas ? common : Backdrops();
     if (length > 0 && Target(renderer, bases_[0], format)) {
       DrawOps_Draw(renderer, cur_, 0, length, nullptr, scratch_);

@@ -88,6 +88,8 @@ class Redraw {
   const std::vector<SDL_Rect>& Draw(SDL_Renderer* renderer, Uint32 windowFormat, bool partial);
   // The window's pixels are no longer the last frame (a new window surface, say).
   void Forget() { shown_ = false; }
+  // Nothing moves for now: the bases above the first one go (a window's worth of memory each).
+  void Rest();
   // The last frame drawn (what the window shows).
   const DrawOps& Shown() const { return prev_; }
   void Release();
@@ -104,6 +106,7 @@ class Redraw {
     size_t length = 0;  // 0: holds nothing
   };
   bool Fits(const Base& b, Uint32 format) const;
+  static void Drop(Base& b);
   // Makes `b` the render target, a texture of the window's size and format, holding nothing yet.
   bool Target(SDL_Renderer* renderer, Base& b, Uint32 format);
   // Checks the bases against the frame, makes the first one again when it no longer holds, and
@@ -119,10 +122,10 @@ class Redraw {
 
   DrawOps cur_, prev_, baseOps_;
   bool shown_ = false;  // the window holds prev_
-  // [0] the low base (the ops that change least: the felt); the ones above it each hold more,
-  // grown over the one below while a layer moves over a still table (a panel over the table, the
-  // sparks over a panel), and dropped when what they hold changes.
-  static constexpr size_t kBases = 3;
+  // [0] the low base (the ops that change least: the felt); [1] the high one, holding more, grown
+  // over the low one while a layer moves over a still table (a panel over the table, the sparks
+  // over a panel), and dropped when what it holds changes.
+  static constexpr size_t kBases = 2;
   Base bases_[kBases];
   int largeFrames_ = 0;  // frames in a row that redrew much of the window
   std::vector<SDL_Rect> damage_;

@@ -48,6 +48,7 @@ constexpr const char* kFontBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr size_t kFontCacheCapacity = 12;        // open font sizes kept
 constexpr int kMaxTextPixelSize = 400;           // larger text is drawn scaled up
 constexpr int64_t kTextCachePixelBudget = 1500000;  // pixels of all cached text textures together
+constexpr int kFrameWaitMs = 20;                 // waits longer than this are between frames at rest
 constexpr size_t kCircleCacheCapacity = 48;      // corner radii kept for rounded rectangles
 constexpr uint64_t kDiscSerials = 1ull << 62;    // a disc's serial: this plus its radius
 constexpr int kTiltGrid = 8;                     // cells per side of a quad seen at an angle
@@ -547,6 +548,7 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
 void Video::WaitForEvent(int timeoutMs) {
   Impl& m = *impl_;
   if (!m.videoStarted || timeoutMs <= 0) return;
+  if (timeoutMs > kFrameWaitMs) m.redraw.Rest();  // waiting longer than a frame: nothing moves
   const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);
   for (;;) {
     // Mouse motion does not end the wait (the next frame sees it in time); anything else does.
@@ -783,7 +785,8 @@ void Video::Present() {
   if (!m.frameOpen) {
     // The last frame again (the window was uncovered): the software renderer's window still
     // holds it; another renderer's back buffer does not.
-    if (!m.software) DrawOps_Draw(m.renderer, m.redraw.Shown(), 0, m.redraw.Shown().ops.size(), nullptr, m.scratchIndices);
+    const DrawOps& shown = m.redraw.Shown();
+    if (!m.software) DrawOps_Draw(m.renderer, shown, 0, shown.ops.size(), nullptr, m.scratchIndices);
     SDL_RenderPresent(m.renderer);
     return;
   }

@@ -111,7 +111,8 @@ class Video {
   // once quit was requested (window close); the Quit event itself is appended once.
   bool PollEvents(std::vector<InputEvent>& out);
   // Sleeps until an event other than a mouse motion arrives or `timeoutMs` passes. Leaves the
-  // events queued for PollEvents.
+  // events queued for PollEvents. A wait longer than a frame means nothing moves: the partial
+  // redraw then gives back what it keeps for moving frames.
   void WaitForEvent(int timeoutMs);
   Vec2 PointerPosition() const;  // current mouse, reference pixels
 
