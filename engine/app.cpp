@@ -62,6 +62,7 @@ void TouchInput::BeginFrame() {
 App::App() = default;
 
 App::~App() {
+  ApplicationQuit();
   sequences_.StopAll();
   world_.Clear();
   if (audio_) audio_->Shutdown();
@@ -125,6 +126,18 @@ void App::AddPointerHandler(PointerHandler* handler, int layer) {
 
 void App::RemovePointerHandler(PointerHandler* handler) {
   std::erase_if(pointerHandlers_, [&](const HandlerSlot& s) { return s.handler == handler; });
+}
+
+void App::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  world_.PauseAll(paused);
+}
+
+void App::ApplicationQuit() {
+  if (quitAnnounced_) return;
+  quitAnnounced_ = true;
+  world_.QuitAll();
 }
 
 void App::InjectPointer(PointerPhase phase, Vec2 position) {
@@ -219,6 +232,7 @@ void App::DispatchEvents() {
 void App::Step(float dt) {
   inFrame_ = true;
   DispatchEvents();
+  if (video_) SetApplicationPaused(video_->IsMinimized());
   if (framePump_) {
     try {
       framePump_();
@@ -356,6 +370,7 @@ int App::RunRealtime(double maxSeconds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(int(delay * 1000), idlePollMs)));
     }
   }
+  ApplicationQuit();
   return 0;
 }
 

@@ -135,6 +135,14 @@ class App {
   // Feeds a pointer event as the window would (tests, tools).
   void InjectPointer(PointerPhase phase, Vec2 position);
 
+  // The app goes to the background (paused) or comes back: every started component hears it
+  // once per change. The window reports it when it is minimized and restored; tests call it.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return paused_; }
+  // The app is about to quit: every started component hears it, once per app. The window's loop
+  // calls it when it ends, and the app's end when nobody did.
+  void ApplicationQuit();
+
   // The keyboard focus: the one handler that gets typed text and keys (null: none). The system's
   // text input runs while a handler has it. A press anywhere off the handler, the handler no
   // longer accepting text, and a scene load drop it.
@@ -189,6 +197,8 @@ class App {
   int currentScene_ = -1;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool paused_ = false;
+  bool quitAnnounced_ = false;
   struct HandlerSlot {
     PointerHandler* handler;
     int layer;

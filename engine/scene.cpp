@@ -287,6 +287,20 @@ void World::FixedUpdateAll() {
   }
 }
 
+void World::PauseAll(bool paused) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].component.get();
+    if (c->started_) Trap_Run("pause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+void World::QuitAll() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].component.get();
+    if (c->started_) Trap_Run("quit", [&] { c->OnApplicationQuit(); });
+  }
+}
+
 std::vector<const Component*> World::DrawList() const {
   std::vector<const Component*> out;
   for (const auto& s : components_)

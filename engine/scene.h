@@ -44,6 +44,10 @@ class Component {
   virtual void Start() {}
   virtual void Update() {}
   virtual void FixedUpdate() {}
+  // The app went to the background (true) or came back (false); the app is about to quit. Called
+  // on every started component of the scene, active or not.
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
   // A component whose FixedUpdate does something says so, and only those are called each step.
   virtual bool UsesFixedUpdate() const { return false; }
   // Drawing layer: lower layers draw first. World drawing uses layers below 1000, UI 1000 and up.
@@ -124,6 +128,8 @@ class World {
   void StartPending();
   void UpdateAll();
   void FixedUpdateAll();
+  void PauseAll(bool paused);
+  void QuitAll();
   // The components that draw, in draw order (layer, then addition order), active objects only.
   std::vector<const Component*> DrawList() const;
 

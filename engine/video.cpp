@@ -330,6 +330,7 @@ struct Video::Impl {
 
   TTF_Font* Font(int px, bool bold);
   TextEntry* TextTexture(std::string_view utf8, int px, bool bold, Color c, Align h);
+  std::string Fit(std::string_view utf8, float sizePx, bool bold, float maxWidth, bool end);
   void EvictText();
   const Disc* Circle(int radius);
   void ReleaseAll();
@@ -1138,41 +1139,71 @@ size_t CharsToBytes(std::string_view utf8, size_t n) {
 }  // namespace
 
 std::string Video::FitText(std::string_view utf8, float sizePx, bool bold, float maxWidth) {
-  Impl& m = *impl_;
-  float screenPx = sizePx * m.scale;
+  return impl_->Fit(utf8, sizePx, bold, maxWidth, false);
+}
+
+std::string Video::FitTextEnd(std::string_view utf8, float sizePx, bool bold, float maxWidth) {
+  return impl_->Fit(utf8, sizePx, bold, maxWidth, true);
+}
+
+std::string Video::Impl::Fit(std::string_view utf8, float sizePx, bool bold, float maxWidth, bool end) {
+  float screenPx = sizePx * scale;
   if (utf8.empty() || !(screenPx >= 1.0f) || !(maxWidth > 0)) return {};
   int px = std::min(int(std::lround(screenPx)), kMaxTextPixelSize);
   float stretch = screenPx > float(kMaxTextPixelSize) ? screenPx / float(px) : 1.0f;
-  int limit = int(std::floor(std::min(maxWidth * m.scale / stretch, 1e6f)));
+  int limit = int(std::floor(std::min(maxWidth * scale / stretch, 1e6f)));
   std::string key(utf8);
   key += '\x1f';
   key += std::to_string(px);
   key += bold ? 'b' : 'r';
+  key += end ? 'e' : 's';
   key += std::to_string(limit);
-  if (auto found = m.fitted.find(key); found != m.fitted.end()) return found->second;
+  if (auto found = fitted.find(key); found != fitted.end()) return found->second;
 
-  TTF_Font* font = m.Font(px, bold);
+  TTF_Font* font = Font(px, bold);
   if (!font) return {};
-  // One line; and no glyph advances less than a pixel, so no more characters than pixels can fit:
-  // a text of any length costs only what fits.
-  std::string_view line = utf8.substr(0, utf8.find('\n'));
-  std::string head(line.substr(0, CharsToBytes(line, size_t(limit) + 1)));
+  auto width = [&](const std::string& t) {
+    int w = 0, h = 0;
+    return t.empty() || TTF_SizeUTF8(font, t.c_str(), &w, &h) != 0 ? 0 : w;
+  };
+  // No glyph advances less than a pixel, so no more characters than pixels can fit: a text of any
+  // length costs only what fits.
   std::string result;
-  int w = 0, h = 0;
-  if (head.size() == utf8.size() && TTF_SizeUTF8(font, head.c_str(), &w, &h) == 0 && w <= limit) {
-    result = head;
-  } else {
-    int ew = 0;
-    TTF_SizeUTF8(font, std::string(kEllipsis).c_str(), &ew, &h);
-    int extent = 0, count = 0;
-    if (limit > ew && TTF_MeasureUTF8(font, head.c_str(), limit - ew, &extent, &count) == 0) {
-      result = head.substr(0, CharsToBytes(head, size_t(std::max(count, 0))));
-      while (!result.empty() && result.back() == ' ') result.pop_back();
+  if (end) {
+    // The longest end that fits, found by halving among the last characters that could.
+    size_t from = utf8.size();
+    for (int n = 0; from > 0 && n <= limit; ++n) {
+      --from;
+      while (from > 0 && (uint8_t(utf8[from]) & 0xC0) == 0x80) --from;
     }
-    if (limit >= ew) result += kEllipsis;
+    std::string tail(utf8.substr(from));
+    size_t chars = 0;
+    for (size_t b = 0; b < tail.size(); ++b) chars += (uint8_t(tail[b]) & 0xC0) != 0x80;
+    size_t lo = 0, hi = chars;  // characters dropped from the front: hi always fits (nothing left)
+    while (lo < hi) {
+      size_t mid = (lo + hi) / 2;
+      if (width(tail.substr(CharsToBytes(tail, mid))) <= limit) hi = mid;
+      else lo = mid + 1;
+    }
+    result = tail.substr(CharsToBytes(tail, lo));
+  } else {
+    // One line, cut with an ellipsis when it does not fit whole.
+    std::string_view line = utf8.substr(0, utf8.find('\n'));
+    std::string head(line.substr(0, CharsToBytes(line, size_t(limit) + 1)));
+    if (head.size() == utf8.size() && width(head) <= limit) {
+      result = head;
+    } else {
+      int ew = width(std::string(kEllipsis));
+      int extent = 0, count = 0;
+      if (limit > ew && TTF_MeasureUTF8(font, head.c_str(), limit - ew, &extent, &count) == 0) {
+        result = head.substr(0, CharsToBytes(head, size_t(std::max(count, 0))));
+        while (!result.empty() && result.back() == ' ') result.pop_back();
+      }
+      if (limit >= ew) result += kEllipsis;
+    }
   }
-  if (m.fitted.size() >= kFitCacheCapacity) m.fitted.clear();
-  m.fitted.emplace(std::move(key), result);
+  if (fitted.size() >= kFitCacheCapacity) fitted.clear();
+  fitted.emplace(std::move(key), result);
   return result;
 }
 
@@ -1312,6 +1343,15 @@ bool Video::SavePng(const std::string& path) {
   if (ok) ok = File_WriteWhole(path, png.data(), png.size(), &error);
   if (!ok) Log_Warning("VIDEO", "screenshot " + path + " could not be written: " + error);
   return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Window state
+// ---------------------------------------------------------------------------------------------
+
+bool Video::IsMinimized() const {
+  const Impl& m = *impl_;
+  return m.window && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 }  // namespace fs::eng

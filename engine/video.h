@@ -147,6 +147,9 @@ class Video {
   // fits, else cut and ended with an ellipsis ("…"); only the first line of several. Answers are
   // kept, and a text of any length costs only the characters that can fit.
   std::string FitText(std::string_view utf8, float sizePx, bool bold, float maxWidth);
+  // The longest end of the text that fits on one line `maxWidth` wide, with no ellipsis (a text
+  // field shows where the typing goes on). Kept and as cheap as FitText.
+  std::string FitTextEnd(std::string_view utf8, float sizePx, bool bold, float maxWidth);
   // Size of the text box in reference pixels, as DrawUiText would draw it at the current scale.
   Vec2 MeasureText(std::string_view utf8, float sizePx, bool bold = false);
   // Later UI draws are scaled by `scale` about `pivot` (reference pixels, in the coordinates of
@@ -158,6 +161,8 @@ class Video {
   void DrawSprites(std::span<const Sprite> sprites, TextureId t, bool additive = false, bool uiSpace = true);
 
   bool SavePng(const std::string& path);  // the frame drawn so far (call before Present)
+  // The window is minimized (the app is in the background); false headless.
+  bool IsMinimized() const;
   void Present();
 
   // Where a world point lands in reference pixels (the camera's pixels mapped onto 1280x720).

@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "common/saturating.h"
 #include "engine/card_art.h"
+#include "match/ads_panel.h"
 #include "match/gold_manager.h"
 #include "match/rules/match_rules.h"
 #include "match/rules/scoring.h"
@@ -295,21 +296,22 @@ WinPanel::WinPanel() {
 
 void WinPanel::Build(ui::Panel& panel) {
   winPnl = &panel;
-  panel.rect = {430, 200, 420, 320};
+  panel.rect = {430, 170, 420, 390};
   panel.drawExtra = [](eng::DrawContext& dc, ui::Vec2 o) { Gold_DrawCoin(dc.video, {o.x + 210, o.y + 104}, 62); };
   winPnlGoldCountTxt = &panel.Add<ui::Label>("winPnlGoldCountTxt", {20, 186, 380, 96});
   winPnlGoldCountTxt->text = std::string("0");
   winPnlGoldCountTxt->size = 64;
   winPnlGoldCountTxt->bold = true;
   winPnlGoldCountTxt->color = ui::style::kTitle;
-  ui::Button& close = panel.Add<ui::Button>("close", {364, 12, 44, 44});
-  close.text = std::string("X");
-  close.fill = ui::style::kButtonAlt;
-  close.radius = 22;
-  close.onClick = [this] { CloseIt(); };
+  winPnlDoubleBtnTxt = &panel.Add<ui::Button>("double", {90, 300, 240, 62});
+  winPnlDoubleBtnTxt->textSize = 26;
+  winPnlDoubleBtnTxt->playSound = false;
+  winPnlDoubleBtnTxt->onClick = [] { DoubleButtonClick::ClickIt(); };
+  ui::Panel_AddCloseButton(panel, 364, [this] { CloseIt(); });
 }
 
 void WinPanel::OpenIt(int p) {
+  if (winPnlDoubleBtnTxt) winPnlDoubleBtnTxt->text = std::string(Tr("İkiye Katla", "Double"));
   SetCnt(0);
   SetPanel::OpenPanel(winPnl, 0.5f, [this, p] { GoldCountCounter(p, true); });
 }

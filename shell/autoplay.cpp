@@ -19,6 +19,7 @@
 #include "common/game_observer.h"
 #include "engine/kv_store.h"
 #include "engine/video.h"
+#include "match/ads_panel.h"
 #include "match/bet_panel.h"
 #include "match/give_gold_daily_panel.h"
 #include "match/gold_manager.h"
@@ -29,17 +30,22 @@
 #include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shell/autoplay.h"
+#include "shell/consent_flow.h"
 #include "shell/game_services.h"
+#include "shell/services/advertising.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
+#include "shell/shared/prompt_panels.h"
 #include "shell/shared/scene_index.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
 #include "shell/shared/ui.h"
 #include "shell/settings_panel.h"
+#include "shell/system_monitor.h"
 #include "shell/table_harness.h"
+#include "shell/table_views.h"
 #include "table/card_manager.h"
 #include "table/collect_the_papers.h"
 #include "table/drag_and_drop.h"
@@ -225,6 +231,21 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     if (!std::filesystem::is_directory(shots, statEc))
       return {false, "cannot make the screenshot folder " + shots + ": " + (ec ? ec : statEc).message(), 0, 0};
   }
+  // With pictures due, the advertising layer is switched to require consent, so that the check
+  // scene shows its form to be pictured and answered (the answer kept in memory, for this run).
+  struct AdsLayer {
+    std::unique_ptr<fs::Advertising> previous;
+    bool installed = false;
+    ~AdsLayer() {
+      if (installed) fs::Advertising_Install(std::move(previous));
+    }
+  } adsLayer;
+  if (!shots.empty()) {
+    auto layer = std::make_unique<fs::Advertising>(fs::AdvertisingOptions{});
+    layer->SetConsentRequiredForTesting(true);
+    adsLayer.previous = fs::Advertising_Install(std::move(layer));
+    adsLayer.installed = true;
+  }
 
   fs::TableHarnessOptions harnessOptions;
   std::filesystem::path dataDir;
@@ -262,6 +283,43 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
     std::string path = (std::filesystem::path(shots) / name).string();
     if (!app.SaveScreenshot(path)) checker.Fail("the screenshot " + path + " could not be written");
   };
+  // Runs the game on for `seconds` of game time (panels animating; nobody plays meanwhile).
+  auto advance = [&](float seconds) {
+    for (int i = 0; i < int(seconds * 30.0f + 0.5f); ++i) app.Step(1.0f / 30.0f);
+  };
+  // The double offer's watch road, from the win panel, to its no-ad message.
+  auto offerShot = [&] {
+    fs::WinPanel* win = fs::WinPanel::winPanel;
+    fs::AdsPanel* ads = fs::AdsPanel::adsPanel;
+    if (!win || !ads || !win->winPnl->Click("double")) return;
+    advance(0.3f);
+    ads->adsPnl1->Click("rewardedBtn2");
+    advance(3.4f);
+    shot("offer.png");
+    ads->adsPnl1->Click("close");
+    advance(0.3f);
+  };
+  // The panels this build never opens by itself, opened by hand over the table and closed again.
+  auto byHandShots = [&] {
+    fs::PausePanel& pause = fs::Required(fs::PausePanel::pausePanel);
+    pause.OpenIt();
+    advance(0.5f);  // open, and game time stopped
+    shot("stop-screen.png");
+    pause.CloseIt();
+    app.clock().timeScale = 1;
+    advance(0.3f);
+    fs::Required(fs::GiveUsRatePanel::giveUsRatePanel).OpenIt();
+    advance(0.4f);
+    shot("share.png");
+    fs::GiveUsRatePanel::giveUsRatePanel->giveUsRatePnl->Click("later");
+    advance(0.3f);
+    fs::Required(fs::OtherOurGamesPanel::otherOurGamesPanel).OpenIt();
+    advance(0.4f);
+    shot("other-games.png");
+    fs::OtherOurGamesPanel::otherOurGamesPanel->otherOurGamesPnl->Click("later");
+    advance(0.3f);
+  };
+  bool offerDone = false, byHandDone = false;
   bool firstTrickShot = false, slamShot = false;
   int settingsTour = 0;  // 0 to come, 1 opening, 2 on the names tab, 3 done
   bool humanPending = false;
@@ -287,6 +345,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
       if (!checkShot && app.CurrentScene() == fs::kSceneCheck) {
         shot("check.png");
         checkShot = true;
+      }
+      // The consent form, once open: pictured, then answered.
+      if (fs::ConsentFormPanel* form = fs::ConsentFormPanel::consentFormPanel;
+          app.CurrentScene() == fs::kSceneCheck && form && form->panel && form->panel->IsOpen()) {
+        shot("consent.png");
+        form->panel->Click("consent");
       }
       app.Step(1.0f / 60.0f);
       start = std::chrono::steady_clock::now();  // deals per second count from the table on
@@ -368,6 +432,10 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
         if (app.clock().time - winOpenedAt >= 2.2) {
           shot("win-panel.png");
           winShot = true;
+          if (!offerDone) {
+            offerShot();
+            offerDone = true;
+          }
         } else {
           continue;  // the player looks at it a while before closing it
         }
@@ -447,6 +515,12 @@ AutoplayResult Autoplay_Run(const AutoplayOptions& options) {
 
     // Seat 1: when it is the human's turn, press the card the computer rule would play.
     bool humanTurn = game.gameState && game.order == 1 && !fs::SetPanel::openPnl;
+    if (!shots.empty() && !byHandDone && humanTurn && checker.deal == 2 && cm.TableCardLst.size() == 2 &&
+        app.tweens().ActiveCount() == 0) {
+      byHandShots();
+      byHandDone = true;
+      continue;
+    }
     if (!humanTurn) {
       humanPending = false;
       continue;

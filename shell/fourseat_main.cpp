@@ -17,6 +17,7 @@
 #include "platform/system_language.h"
 #include "shell/command_line.h"
 #include "shell/game_services.h"
+#include "shell/services/advertising.h"
 #include "shell/table_scene.h"
 
 namespace {
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
                  report.damagedCopy.c_str());
   else if (!report.ok && !report.error.empty())
     std::fprintf(stderr, "fourseat: %s\n", report.error.c_str());
+
+  // The consent answer lives beside the settings, in the advertising layer's own file.
+  fs::Advertising_Install(std::make_unique<fs::Advertising>(fs::Advertising_Options(dataDir)));
 
   fs::eng::App app;
   app.SetStore(std::move(store));

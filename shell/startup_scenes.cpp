@@ -10,6 +10,7 @@
 #include "engine/video.h"
 #include "platform/device_info.h"
 #include "platform/network.h"
+#include "shell/consent_flow.h"
 #include "shell/error_log.h"
 #include "shell/services/analytics.h"
 #include "shell/services/hosted_records.h"
@@ -427,12 +428,7 @@ void FirebaseDeviceControl::CloseApp() { Game_App().Quit(); }
 
 void FirebaseDeviceControl::UpdateTheGameBtnClick() { eng::Url_Open(StartupScenes_StorePage()); }
 
-void CheckScene_StartStep(FirebaseDeviceControl& control) {
-  if (!control.checkInternet) control.checkInternet.emplace();
-  if (control.checkInternet->CheckIt()) {
-    control.StartIt();
-    return;
-  }
+void CheckScene_ShowNoNetwork(FirebaseDeviceControl& control) {
   control.internetImg->visible = true;
   control.spinner1->visible = false;
   control.tryAgainBtn1->visible = true;
@@ -446,12 +442,6 @@ void CheckScene_StartStep(FirebaseDeviceControl& control) {
 // ----- the scenes -----------------------------------------------------------------------------
 
 namespace {
-
-// The check scene's start step, run after the device control has started.
-class CheckSceneStart : public eng::Component {
- public:
-  void Start() override { CheckScene_StartStep(Required(FirebaseDeviceControl::firebaseDeviceControl)); }
-};
 
 ui::Panel& AddPanel(eng::World& w, const char* name, Rect rect) {
   eng::ObjectId o = w.Create(name);
@@ -526,7 +516,16 @@ void CheckScene_Build(eng::App& app, const StartupSceneOptions& options) {
   update.SetShown(false);
 
   w.AddComponent<FirebasaAnalyticsManager>(root).analytics = options.analytics;
-  w.AddComponent<CheckSceneStart>(root);
+  // The start step, after the device control has started: the consent flow, which starts the
+  // device check once consent is settled, or shows the no-network message.
+  ConsentFlowHost host;
+  host.checkInternet = [&c] {
+    if (!c.checkInternet) c.checkInternet.emplace();
+    return c.checkInternet->CheckIt();
+  };
+  host.startDeviceCheck = [&c] { c.StartIt(); };
+  host.showNoNetwork = [&c] { CheckScene_ShowNoNetwork(c); };
+  ConsentFlow_Add(w, std::move(host), options.turkish);
 }
 
 void StartupScenes_Register(eng::App& app, const StartupSceneOptions& options) {

@@ -133,9 +133,10 @@ class FirebaseDeviceControl : public eng::Component {
   ~FirebaseDeviceControl() override { *alive_ = false; }
 };
 
-// The check scene's start step until the player's consent is asked for: with a network the device
-// check starts; without one the no-network message and the second try-again button show.
-void CheckScene_StartStep(FirebaseDeviceControl& control);
+// The no-network message and the second try-again button (which starts the whole road again from
+// scene 0). The consent flow, the check scene's start step, shows it without a network and when
+// one of its steps fails; the device check does not start then.
+void CheckScene_ShowNoNetwork(FirebaseDeviceControl& control);
 
 // The version number of a version text: its parts without the dots, read as a decimal 32-bit
 // integer ("2.10.3" is 2103); 0 when that is not a number or too large.

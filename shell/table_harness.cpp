@@ -122,15 +122,25 @@ std::string TableHarness::CardProblem() const {
   const CardManager* cm = CardManager::cardManager;
   const CollectThePapers* cp = CollectThePapers::collectThePapers;
   if (!cm || !cp) return {};
-  static std::vector<uint8_t> seen;
-  seen.assign(4096, 0);
+  // A card is seen in this check when its mark holds this check's stamp: nothing to clear
+  // between checks, which run every frame.
+  static std::vector<uint32_t> mark;
+  static uint32_t stamp = 0;
+  if (++stamp == 0) {
+    mark.assign(mark.size(), 0);
+    stamp = 1;
+  }
   size_t count = 0;
   std::string problem;
   auto add = [&](const CardList& l, const char* name) {
+    count += l.size();
     for (eng::ObjectId o : l) {
-      ++count;
-      if (o.index >= seen.size()) seen.resize(o.index + 1, 0);
-      if (seen[o.index]++ && problem.empty()) problem = std::string("a card is in two lists (") + name + ")";
+      if (o.index >= mark.size()) mark.resize(o.index + 1, 0);
+      if (mark[o.index] == stamp) {
+        if (problem.empty()) problem = std::string("a card is in two lists (") + name + ")";
+      } else {
+        mark[o.index] = stamp;
+      }
     }
   };
   add(cm->CardLst, "pile");
@@ -147,7 +157,7 @@ std::string TableHarness::CardProblem() const {
   eng::ObjectId flying;
   if (const DragAndDrop* dd = DragAndDrop::dragAndDrop) flying = dd->CardInFlight();
   if (!flying.IsNull()) {
-    if (flying.index < seen.size() && seen[flying.index]) return "the card in flight is still in a list";
+    if (flying.index < mark.size() && mark[flying.index] == stamp) return "the card in flight is still in a list";
     ++count;
   }
   const StartTheGame* game = StartTheGame::startTheGame;

@@ -1,15 +1,18 @@
 #include "shell/table_scene.h"
 
 #include "auction/auction_scene.h"
+#include "match/ads_panel.h"
 #include "match/match_scene.h"
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/plate_light.h"
+#include "shell/shared/prompt_panels.h"
 #include "shell/shared/play_manager.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
+#include "shell/system_monitor.h"
 #include "shell/settings_panel.h"
 #include "shell/table_views.h"
 #include "table/card_deal.h"
@@ -112,6 +115,9 @@ void TableScene_Build(eng::App& app, const TableSceneOptions& options) {
   AuctionScene_Add(w);
   MatchScene_Add(w);
   SettingsPanel_Add(w);
+  AdsScene_Add(w);
+  PromptPanels_Add(w);
+  SystemMonitor_Add(w);
 
   eng::ObjectId game = w.Create("StartTheGame");
   w.AddComponent<StartTheGame>(game);

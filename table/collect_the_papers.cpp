@@ -1,11 +1,15 @@
 #include "table/collect_the_papers.h"
 
 #include "common/game_observer.h"
+#include "common/saturating.h"
+#include "platform/phone.h"
 #include "shell/shared/bid_manager.h"
 #include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/plate_light.h"
 #include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
+#include "shell/shared/prompt_panels.h"
 #include "shell/shared/shell_components.h"
 #include "shell/shared/start_the_game.h"
 #include "shell/shared/trump_manager.h"
@@ -108,8 +112,56 @@ eng::Seq CollectThePapers::CollectIt2() {
     Finish();
     co_return;
   }
+  if (winner == 1) RunPromptSchedule();
   PlateLight::LightOnly(winner);
   if (auto* game = StartTheGame::startTheGame) game->order = winner;
+}
+
+bool CollectThePapers::PromptDue(std::string_view key, int32_t step, int& firedInMatch) {
+  const int32_t games = Prefs_GetInt(keys::kGameCount);
+  if (Prefs_GetInt(key) != games) return false;
+  // A count held at the top of the range cannot move on; it then comes once a match, not at every
+  // trick.
+  const int match = StartTheGame::startTheGame ? StartTheGame::startTheGame->MatchesStarted() : 0;
+  if (firedInMatch == match) return false;
+  firedInMatch = match;
+  Prefs_SetInt(key, Sat_Add(games, step));
+  return true;
+}
+
+void CollectThePapers::RunPromptSchedule() {
+  // Each check reads the match count afresh and moves its own count on before the platform test,
+  // so off Android the schedule advances without showing anything.
+  if (PromptDue(keys::kShowRatePanel, 2, rateFiredIn_)) {
+    if (eng::Platform_IsAndroid()) Game_Sequences().Start(enumerator(), object());
+  }
+  if (PromptDue(keys::kShowSharePanel, 4, shareFiredIn_)) {
+    if (eng::Platform_IsAndroid()) Required(GiveUsRatePanel::giveUsRatePanel).OpenIt();
+  }
+  if (PromptDue(keys::kShowOtherPanel, 6, otherFiredIn_)) {
+    if (IsPackageInstalled()) Required(OtherOurGamesPanel::otherOurGamesPanel).OpenIt();
+  }
+}
+
+eng::Seq CollectThePapers::enumerator() {
+  co_await eng::Wait(0.1f);
+  // A failing review service only means no review dialog.
+  std::unique_ptr<eng::StoreReview> review = eng::Phone_Current().NewReviewManager();
+  std::shared_ptr<const eng::PhoneOperation> request = review->RequestReviewFlow();
+  co_await eng::WaitUntil([request] { return request->done; });
+  if (!request->error.empty()) co_return;
+  std::shared_ptr<const eng::PhoneOperation> launch = review->LaunchReviewFlow(request->ticket);
+  co_await eng::WaitUntil([launch] { return launch->done; });  // its outcome is not used
+}
+
+bool CollectThePapers::IsPackageInstalled() {
+  if (!eng::Platform_IsAndroid()) return false;
+  otherCnt = 0;
+  const auto& packages = Prompt_Settings().otherGamePackages;
+  for (const std::string& name : eng::Phone_Current().InstalledApplications(eng::kPhoneGetMetaData))
+    for (const std::string& entry : packages)
+      if (entry == name) ++otherCnt;
+  return otherCnt != kSiblingCount;
 }
 
 void CollectThePapers::Finish() {

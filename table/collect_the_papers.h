@@ -29,13 +29,26 @@ class CollectThePapers : public eng::Component {
   int name1 = 0;        // the trick's winning value
   eng::ObjectId go;     // the winning card
   int cnt = 0;          // the trick's points
+  int otherCnt = 0;     // the maker's other apps found installed by the last gate
 
   void ResetCount() { collectLst.clear(); }
   // Collects the current trick after t seconds: started (on the seat's own object) by the seat
   // whose card completed the trick.
   eng::Seq CollectIt(float t);
 
+  // After a trick the human won (the deal's last trick excepted): the review, share and
+  // other-games prompts, each when its stored match count has come, each count moved on first.
+  void RunPromptSchedule();
+  // The store's in-app review, 0.1 s on; started on Android only.
+  eng::Seq enumerator();
+  // The other-games panel's gate: true unless all the maker's six other apps are installed;
+  // false off Android.
+  bool IsPackageInstalled();
+
  private:
+  // Whether the prompt kept under `key` comes now; if so its count moves on by `step` first.
+  bool PromptDue(std::string_view key, int32_t step, int& firedInMatch);
+  int rateFiredIn_ = -1, shareFiredIn_ = -1, otherFiredIn_ = -1;  // the match each last came in
   void CollectPart5(uint32_t group);
   eng::Seq CollectIt1(float t);
   eng::Seq CollectIt2();

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "common/log.h"
-#include "hosted_build_setting.h"
 #include "platform/paths.h"
 
 namespace fs {
@@ -54,14 +53,6 @@ HostedTree BuildTree(std::string_view path, std::vector<eng::HostedRow>& rows) {
 }
 
 }  // namespace
-
-std::string HostedDatabase_ServerSetting(const char* environment, std::string_view buildSetting) {
-  return environment ? std::string(environment) : std::string(buildSetting);
-}
-
-std::string HostedDatabase_ServerSetting() {
-  return HostedDatabase_ServerSetting(std::getenv("FOURSEAT_HOSTED_DB"), FOURSEAT_HOSTED_DB_BUILT);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Life

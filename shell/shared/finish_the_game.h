@@ -113,10 +113,11 @@ class WinPanel : public eng::Component {
 
   ui::Panel* winPnl = nullptr;  // scene data
   ui::Label* winPnlGoldCountTxt = nullptr;
+  ui::Button* winPnlDoubleBtnTxt = nullptr;  // the double button, with its label
   std::vector<eng::ParticleSystem> confettiPs;  // seven, around the panel
   float cntFloat = 0;  // the value the counter shows
 
-  // Creates the counter, the close button and the seven confetti effects on `panel`.
+  // Creates the counter, the double and close buttons and the seven confetti effects on `panel`.
   void Build(ui::Panel& panel);
   // Sets the panel-open flag, counter at 0, scales open in 0.5 s, then counts up to p.
   void OpenIt(int p);

@@ -12,6 +12,19 @@ void PlayButtonSound() {
   if (auto* audio = AudioControl::audioControl) audio->PlayButton();
 }
 
+Panel& Panel_Add(eng::World& world, eng::ObjectId owner, std::string name, int layer, bool modal) {
+  return world.AddComponent<Panel>(owner, std::move(name), Rect{0, 0, 100, 100}, layer, modal);
+}
+
+Button& Panel_AddCloseButton(Panel& panel, float x, std::function<void()> onClick) {
+  Button& close = panel.Add<Button>("close", {x, 12, 44, 44});
+  close.text = std::string("X");
+  close.fill = style::kButtonAlt;
+  close.radius = 22;
+  close.onClick = std::move(onClick);
+  return close;
+}
+
 void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
   float x = o.x + rect.x, y = o.y + rect.y;
   Vec2 at{h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w,
@@ -20,6 +33,42 @@ void Label::Draw(eng::DrawContext& dc, Vec2 o) const {
     dc.video.DrawUiText(dc.video.FitText(text, size, bold, rect.w), at, size, color, h, v, bold);
   else
     dc.video.DrawUiText(text, at, size, color, h, v, bold);
+}
+
+void WrappedLabel::Draw(eng::DrawContext& dc, Vec2 o) const {
+  // Greedy breaking: each line takes words while they fit; a word wider than the line stands alone.
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line;
+    size_t i = 0;
+    while (i <= paragraph.size()) {
+      size_t sp = paragraph.find(' ', i);
+      std::string word = paragraph.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+      std::string tryLine = line.empty() ? word : line + " " + word;
+      if (!line.empty() && dc.video.MeasureText(tryLine, size, bold).x > rect.w) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = tryLine;
+      }
+      if (sp == std::string::npos) break;
+      i = sp + 1;
+    }
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  float lh = size * lineSpacing;
+  float total = lh * float(lines.size());
+  float y0 = v == Align::Start ? o.y + rect.y : v == Align::Center ? o.y + rect.y + (rect.h - total) * 0.5f
+                                                                   : o.y + rect.y + rect.h - total;
+  float x = o.x + rect.x;
+  float ax = h == Align::Start ? x : h == Align::Center ? x + rect.w * 0.5f : x + rect.w;
+  for (size_t k = 0; k < lines.size(); ++k)
+    dc.video.DrawUiText(lines[k], {ax, y0 + lh * float(k) + lh * 0.5f}, size, color, h, Align::Center, bold);
 }
 
 void Box::Draw(eng::DrawContext& dc, Vec2 o) const {
@@ -77,8 +126,7 @@ void TextField::Draw(eng::DrawContext& dc, Vec2 o) const {
   // The end of a text wider than the field.
   constexpr float kPad = 10;
   float room = r.w - 2 * kPad - 4;
-  std::string shown = text;
-  while (!shown.empty() && dc.video.MeasureText(shown, size).x > room) shown.erase(0, Utf8_CutCodePoints(shown, 1).size());
+  std::string shown = dc.video.FitTextEnd(text, size, false, room);
   float width = shown.empty() ? 0 : dc.video.MeasureText(shown, size).x;
   float cy = r.y + r.h * 0.5f;
   if (!shown.empty()) dc.video.DrawUiText(shown, {r.x + kPad, cy}, size, style::kTextDark, Align::Start, Align::Center);

@@ -67,6 +67,12 @@ struct Label : Widget {
   void Draw(eng::DrawContext& dc, Vec2 origin) const override;
 };
 
+// A label whose text breaks into lines at spaces to fit its width (and at '\n' as given).
+struct WrappedLabel : Label {
+  float lineSpacing = 1.15f;  // line height as a multiple of the size
+  void Draw(eng::DrawContext& dc, Vec2 origin) const override;
+};
+
 struct Box : Widget {
   Color fill = style::kButtonOff;
   float radius = 8;
@@ -188,5 +194,10 @@ class Panel : public eng::Component, public eng::PointerHandler {
 
 // The button sound, when sound is on.
 void PlayButtonSound();
+
+// A closed panel on `owner`, its rectangle set by whoever builds it.
+Panel& Panel_Add(eng::World& world, eng::ObjectId owner, std::string name, int layer, bool modal = true);
+// The round "X" close button in a panel's top right corner, its left edge at x.
+Button& Panel_AddCloseButton(Panel& panel, float x, std::function<void()> onClick);
 
 }  // namespace fs::ui

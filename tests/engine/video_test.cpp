@@ -348,7 +348,7 @@ TEST_F(HeadlessVideo, GivenText_ThenMeasuresGrowWithSizeWeightAndLines) {
   EXPECT_EQ(video_->MeasureText("", 20), (Vec2{}));
 }
 
-TEST_F(HeadlessVideo, GivenTextsOfAnyLength_ThenFitTextCutsThemToTheWidthWithAnEllipsis) {
+TEST_F(HeadlessVideo, GivenTextsOfAnyLength_ThenTheyAreCutToTheWidthAtTheEndOrTheStart) {
   const std::string ellipsis = "\u2026";
   std::string huge = "\u00c7" + std::string(99998, 'W') + "\u015f";  // a name edited outside the game
   std::string umlauts;
@@ -378,6 +378,12 @@ TEST_F(HeadlessVideo, GivenTextsOfAnyLength_ThenFitTextCutsThemToTheWidthWithAnE
       EXPECT_EQ(fitted.substr(fitted.size() - ellipsis.size()), ellipsis);
       EXPECT_EQ(c.text.rfind(fitted.substr(0, fitted.size() - ellipsis.size()), 0), 0u);  // a head of the text
     }
+    // A text field's view: the end that fits, no ellipsis.
+    std::string end = video_->FitTextEnd(c.text, 24, false, c.width);
+    EXPECT_LE(video_->MeasureText(end, 24).x, c.width + 0.5f) << end;
+    EXPECT_EQ(c.text.substr(c.text.size() - end.size()), end);
+    if (c.whole) EXPECT_EQ(end, c.text);
+    if (!c.whole && c.width > 60 && c.text.find('\n') == std::string::npos) EXPECT_GT(video_->MeasureText(end, 24).x, c.width - 40);
   }
   EXPECT_EQ(video_->FitText("", 24, true, 100), "");
 }

@@ -82,8 +82,7 @@ bool IsStake(int v) {
     }
     // Straight to the next timed event, as the autoplay tool steps: the writes then take a fair
     // share of the child's time, and the kills land among them.
-    float next = t.app.NextWakeDelay();
-    t.Frame(next <= 0 ? 1.0f / 120 : std::min(next + 1e-4f, 0.5f));
+    t.Frame(t.NextStep());
     sh->frames++;
     // The store writes in the background: what the child tells the parent must be in the file.
     if (!t.store().WaitUntilStored(std::chrono::seconds(10))) _exit(6);

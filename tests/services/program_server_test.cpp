@@ -4,8 +4,10 @@
 
 #include "hosted_fixture.h"
 #include "tests/shell/run_program.h"
+#include "engine/kv_store.h"
 #include "platform/device_info.h"
 #include "platform/hosted_backend.h"
+#include "shell/services/advertising.h"
 
 namespace fs::test {
 namespace {
@@ -19,6 +21,18 @@ TEST(ProgramOnServer, GivenTheServerSetting_ThenTheRunWritesOneDeviceRecordThere
   const std::string since = "deviceinfo/" + eng::HostedBackend_NewKey();
   const std::string ours =
       "SELECT count(*) FROM nodes WHERE path > $1 AND path LIKE 'deviceinfo/%/name' AND value = to_jsonb($2::text)";
+  // Data would leave the machine: until the player has answered the consent form, nothing is
+  // written there (a headless run has nobody to answer it).
+  testing::ProgramRun asked = testing::RunProgram("fourseat", "--headless --seconds 4 --data " + dir.path().string(),
+                                                  "FOURSEAT_HOSTED_DB='" + Server().game + "'");
+  EXPECT_EQ(asked.status, 0) << asked.output;
+  EXPECT_EQ(admin.Rows(ours, {since, eng::Device_Name()}).at(0).at(0), "0");
+  // The player answered it at an earlier start: the answer is in the advertising layer's file.
+  {
+    auto answers = eng::KvStore::Open(Advertising_Options(dir.path()).answerFile, nullptr);
+    answers->SetInt(kConsentAnswerKey, 1);
+    ASSERT_TRUE(answers->WaitUntilStored(std::chrono::seconds(5)));
+  }
   for (const char* seconds : {"12", "4"}) {
     SCOPED_TRACE(std::string(seconds) + " s");
     testing::ProgramRun o = testing::RunProgram("fourseat",

@@ -18,9 +18,9 @@ struct ProgramRun {
 };
 
 // `env` (may be empty) goes before the program: variables to set, or `env -u NAME` to unset. A run
-// that hangs is stopped after 60 s and counts as a failure (status 124).
+// that hangs is stopped after 60 s (killed 5 s later if it goes on) and counts as a failure.
 inline ProgramRun RunProgram(const std::string& program, const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " timeout 60 " + std::string(FOURSEAT_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
+  std::string cmd = env + " timeout -k 5 60 " + std::string(FOURSEAT_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
   ProgramRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -1,8 +1,10 @@
 // Names far longer than any plate, as a settings file edited outside the game can hold them: they
-// are drawn cut to fit where they stand, kept whole in the store, and cost no font work per frame.
+// are drawn cut to fit where they stand (the plates, the declarations, the names tab, the result
+// table), kept whole in the store, and cost no font work per frame.
 #include <gtest/gtest.h>
 
-#include "match_test_support.h"
+#include "../match/match_test_support.h"
+#include "shell/settings_panel.h"
 #include "shell/shared/prefs_keys.h"
 
 namespace fs {
@@ -39,6 +41,34 @@ TEST(LongNames, GivenNamesOf100000Characters_ThenTheyAreDrawnCutStoredWholeAndRe
 
   t.app.SetDrawFrames(false);  // the deal itself goes by unseen, as in the autoplay tool
   ASSERT_TRUE(t.StartMatch());
+  ASSERT_TRUE(t.ToTrickPlay());
+  t.seat1Auto = false;
+  t.Run(0.5f);  // the declarations panel closes
+
+  // The names tab, opened as the player opens it: its fields show the names' ends.
+  SettingsPanel& settings = *SettingsPanel::settingsPanel;
+  auto press = [&](const ui::Widget* w) {
+    const ui::Rect& r = w->owner->rect;
+    ui::Vec2 p{r.x + w->rect.x + w->rect.w * 0.5f, r.y + w->rect.y + w->rect.h * 0.5f};
+    t.app.InjectPointer(eng::PointerPhase::Began, p);
+    t.app.InjectPointer(eng::PointerPhase::Ended, p);
+    t.Run(0.3f);
+  };
+  press(settings.settingsButtonBar->Find("settings"));
+  ASSERT_TRUE(settings.settingsPnl->IsOpen());
+  press(settings.settingsPnl->Find("namesBtn"));
+  EXPECT_EQ(settings.inputPlayerName[0]->text, human);
+  t.app.SetDrawFrames(true);
+  RendersOverRedrawnFrames(t, 1);
+  EXPECT_EQ(RendersOverRedrawnFrames(t, 20), 0u);
+  std::filesystem::path shots = std::filesystem::path(FOURSEAT_BINARY_DIR) / "match-screens";
+  std::filesystem::create_directories(shots);
+  ASSERT_TRUE(t.app.SaveScreenshot((shots / "long-names-tab.png").string()));
+  press(settings.settingsPnl->Find("close"));
+  ASSERT_FALSE(settings.settingsPnl->IsOpen());
+
+  t.app.SetDrawFrames(false);
+  t.seat1Auto = true;
   ASSERT_TRUE(t.PlayToDealEnd(400, 0));
   t.app.SetDrawFrames(true);
   RendersOverRedrawnFrames(t, 1);
@@ -50,8 +80,6 @@ TEST(LongNames, GivenNamesOf100000Characters_ThenTheyAreDrawnCutStoredWholeAndRe
   EXPECT_EQ(t.store().GetString(std::string(keys::Name(1))), human);
   EXPECT_EQ(t.store().GetString(std::string(keys::Name(3))), top);
   // For a person to look at, beside the other screens.
-  std::filesystem::path shots = std::filesystem::path(FOURSEAT_BINARY_DIR) / "match-screens";
-  std::filesystem::create_directories(shots);
   ASSERT_TRUE(t.app.SaveScreenshot((shots / "long-names.png").string()));
 }
 
