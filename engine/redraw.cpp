@@ -208,6 +208,11 @@ void Redraw::Release() {
 }
 
 void Redraw::Rest() {
+  // The deepest base that holds becomes the only one: the next change (a click's answer) is
+  // drawn over as much of the still picture as can be.
+  size_t top = 0;
+  while (top + 1 < kBases && bases_[top + 1].length > 0) ++top;
+  if (top > 0) std::swap(bases_[0], bases_[top]);
   for (size_t i = 1; i < kBases; ++i) Drop(bases_[i]);
 }
 

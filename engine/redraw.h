@@ -88,7 +88,7 @@ class Redraw {
   const std::vector<SDL_Rect>& Draw(SDL_Renderer* renderer, Uint32 windowFormat, bool partial);
   // The window's pixels are no longer the last frame (a new window surface, say).
   void Forget() { shown_ = false; }
-  // Nothing moves for now: the bases above the first one go (a window's worth of memory each).
+  // Nothing moves for now: one base is kept, the deepest (each is a window's worth of memory).
   void Rest();
   // The last frame drawn (what the window shows).
   const DrawOps& Shown() const { return prev_; }

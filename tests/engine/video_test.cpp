@@ -538,6 +538,7 @@ TEST(PartialRedraw, GivenFramesThatChangeInPlaces_WhenDrawnOnlyThere_ThenEachFra
       ASSERT_TRUE(video.SavePng(path));
       video.Present();
       redrawn.push_back(video.Stats().pixelsRedrawn);
+      if (k == 4) video.WaitForEvent(30);  // a pause longer than a frame: the picture at rest
       frames.emplace_back();
       ASSERT_TRUE(Image_LoadPng(path, frames.back()));
     }
