@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "platform/sqlite_file.h"
 
 namespace fs::eng {
 namespace {
@@ -44,9 +45,6 @@ constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 
 // Every SQLite database file begins with these 16 bytes.
 constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
-
-// The files SQLite keeps beside a database; a damaged database is moved aside with all of them.
-constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 // ---------------------------------------------------------------------------------------------
 // SQLite helpers
@@ -412,57 +410,6 @@ Attempt OpenForWriting(const std::filesystem::path& file) {
   return a;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Moving a damaged file aside
-
-std::string LocalStamp(std::time_t now) {
-  std::tm tm{};
-  char buf[32] = "00000000-000000";
-  if (localtime_r(&now, &tm)) std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-bool PathTaken(const std::filesystem::path& p) {
-  std::error_code ec;
-  auto st = std::filesystem::symlink_status(p, ec);
-  return ec ? st.type() != std::filesystem::file_type::not_found : std::filesystem::exists(st);
-}
-
-// Moves the damaged file and its companions to the first free dated name. Never replaces an
-// existing file. One game runs on a data folder at a time, so nothing takes the name between
-// test and move.
-bool MoveAside(const std::filesystem::path& file, std::string* copy, std::string* error) {
-  const std::string base = file.string() + ".damaged-" + LocalStamp(std::time(nullptr));
-  std::string target;
-  for (int n = 1; n <= 1000 && target.empty(); ++n) {
-    std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-    bool taken = PathTaken(candidate);
-    for (auto suffix : kCompanionSuffixes) taken = taken || PathTaken(candidate + std::string(suffix));
-    if (!taken) target = candidate;
-  }
-  if (target.empty()) {
-    *error = "no free name beside " + base;
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    *error = "cannot move " + file.string() + " to " + target + ": " + ec.message();
-    return false;
-  }
-  *copy = target;
-  for (auto suffix : kCompanionSuffixes) {
-    std::filesystem::path companion = file.string() + std::string(suffix);
-    if (!PathTaken(companion)) continue;
-    std::filesystem::rename(companion, target + std::string(suffix), ec);
-    if (ec) {
-      *error = "cannot move " + companion.string() + " aside: " + ec.message();
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -751,7 +698,7 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file, StoreO
   if (a.outcome == Outcome::Ok || a.outcome == Outcome::Failed) a = OpenForWriting(file);
   if (a.outcome == Outcome::Damaged) {
     std::string copy, moveError;
-    if (MoveAside(file, &copy, &moveError)) {
+    if (SqliteFile_MoveAside(file, std::time(nullptr), &copy, &moveError)) {
       r.damagedMovedAside = true;
       r.damagedCopy = copy;
       r.error = "settings file " + file.string() + " was damaged (" + a.message + "); kept aside as " + copy;

@@ -112,14 +112,15 @@ void FinishTheGame::Build(ui::Panel& panel) {
   newAGameBtn->textSize = 24;
   newAGameBtn->visible = false;
 
-  // The winner banner stands above the panel.
-  TintedBox& banner = panel.Add<TintedBox>("player0Bg", {280, -104, 460, 86});
+  // The winner banner stands above the panel, right of the top seat's plate, which it leaves clear.
+  constexpr float kBannerLeft = 432, kBannerWidth = 420;
+  TintedBox& banner = panel.Add<TintedBox>("player0Bg", {kBannerLeft, -104, kBannerWidth, 86});
   banner.color = kBannerGold;
   banner.fillMix = 0.18f;
   banner.radius = 18;
-  avatar0 = &panel.Add<ui::Image>("avatar0", {296, -95, 68, 68});
+  avatar0 = &panel.Add<ui::Image>("avatar0", {kBannerLeft + 16, -95, 68, 68});
   avatar0->texture = [this](const eng::CardArt& art) { return AvatarTexture(art, avatar0Index); };
-  player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {376, -104, 350, 86});
+  player0NameTxt = &panel.Add<ui::Label>("player0NameTxt", {kBannerLeft + 96, -104, kBannerWidth - 112, 86});
   player0NameTxt->size = 32;
   player0NameTxt->bold = true;
   player0NameTxt->fit = true;

@@ -1,6 +1,7 @@
 #include "shell/table_views.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ int ValueIndex(int value) {
 }
 
 // Where each seat's panel sits, in reference pixels. Seat 3's stands left of the middle: the card
-// it plays lands high on the table, where a centred plate would hide the card's corner.
+// it plays lands high on the table, where a centred plate would hide the card's corner. Its hidden
+// hand stays at the top's middle, right of the plate, where the tricks it wins fly to.
 struct SeatLayout {
   Rect panel;
   Vec2 fan;  // centre of the hidden hand's fan (computer seats)
@@ -57,7 +59,7 @@ SeatLayout LayoutOf(int seat) {
   switch (seat) {
     case 1: return {{14, 560, 300, 146}, {}};
     case 2: return {{1066, 214, 200, 118}, {1166, 360}};
-    case 3: return {{200, 6, 330, 100}, {890, 56}};
+    case 3: return {{200, 6, 344, 100}, {662, 44}};
     default: return {{14, 214, 200, 118}, {114, 360}};
   }
 }
@@ -69,15 +71,30 @@ void DrawAvatar(eng::DrawContext& dc, int index, Rect r) {
   dc.video.DrawUiTexture(r, dc.art.avatar[index]);
 }
 
+// A computer seat's hidden hand: backs of this size, spread over at most this width (wider at the
+// top seat).
+constexpr float kBackWidth = 34, kBackHeight = 46;
+constexpr float kFanWidth = 110, kTopFanSpread = 1.2f;
+constexpr float kFanTurn = 0.8f;  // degrees a back turns per pixel off the fan's middle
+
+// The top seat's three number cells, right of its total with a gap between.
+constexpr float kTopCellWidth = 54;
+
 constexpr float kCaptionSize = 11;
 constexpr float kCaptionTop = 3;
 constexpr float kCaptionHeight = 15;  // the caption's line, from the cell's top
+constexpr float kCaptionMargin = 1;   // the least room left of and right of a caption
 
 // A cell with its caption at the top and its number in the space below it; the number's size
 // follows that space, so a short cell keeps the two apart.
 void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::string_view value, bool lit) {
   dc.video.DrawUiRect(r, lit ? Color{0.22f, 0.62f, 0.25f, 0.95f} : kCell, 6);
-  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + kCaptionTop}, kCaptionSize, kMuted, Align::Center, Align::Start,
+  // A caption wider than the cell less its margins ("TOPLAM" in a narrow cell) is set smaller.
+  float captionSize = kCaptionSize;
+  float captionWidth = dc.video.MeasureText(title, kCaptionSize, true).x;
+  float room = r.w - 2 * kCaptionMargin;
+  if (captionWidth > room && captionWidth > 0) captionSize = kCaptionSize * room / captionWidth;
+  dc.video.DrawUiText(title, {r.x + r.w * 0.5f, r.y + kCaptionTop}, captionSize, kMuted, Align::Center, Align::Start,
                       true);
   float below = r.h - kCaptionHeight;
   float size = std::min(19.0f, below * 0.62f);
@@ -88,6 +105,16 @@ void DrawNumberCell(eng::DrawContext& dc, Rect r, std::string_view title, std::s
 }  // namespace
 
 eng::Rect SeatsView_Plate(int seat) { return LayoutOf(seat).panel; }
+
+eng::Rect SeatsView_FanBounds(int seat) {
+  SeatLayout l = LayoutOf(seat);
+  float spread = kFanWidth * 0.5f * (seat == 3 ? kTopFanSpread : 1.0f);
+  // The outermost backs turn the most: their corners reach farther than an unturned back's.
+  float turn = kFanWidth * 0.5f * kFanTurn * eng::kDegToRad;
+  float halfW = kBackWidth * 0.5f * std::cos(turn) + kBackHeight * 0.5f * std::sin(turn);
+  float halfH = std::max(kBackHeight * 0.5f, kBackWidth * 0.5f * std::sin(turn) + kBackHeight * 0.5f * std::cos(turn));
+  return {l.fan.x - spread - halfW, l.fan.y - halfH, 2 * (spread + halfW), 2 * halfH};
+}
 
 void FeltView::Draw(eng::DrawContext& dc) const {
   const SetBackground* set = SetBackground::setBackground;
@@ -185,7 +212,7 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
       float cy = p.y + (seat == 3 ? 72 : 78);
       if (seat == 3) {
         // The top seat is flatter: its numbers stand beside the total.
-        float cw = 52, x0 = p.x + p.w - 8 - 3 * (cw + 4);
+        float cw = kTopCellWidth, x0 = p.x + p.w - 8 - 3 * (cw + 4);
         DrawNumberCell(dc, {x0, p.y + 52, cw, 40}, Tr("İHALE", "TENDER"), bid, false);
         DrawNumberCell(dc, {x0 + (cw + 4), p.y + 52, cw, 40}, Tr("AÇILAN", "OPENED"), opened, false);
         DrawNumberCell(dc, {x0 + (cw + 4) * 2, p.y + 52, cw, 40}, Tr("TOPLAM", "TOTAL"), takes, totalLit);
@@ -198,13 +225,13 @@ void SeatsView::Draw(eng::DrawContext& dc) const {
       // The hidden hand, as a small fan of backs: one per card still held.
       if (cm) {
         int n = int(cm->Hand(seat).size());
-        float step = n > 1 ? std::min(6.0f, 110.0f / float(n)) : 0;
+        float step = n > 1 ? std::min(6.0f, kFanWidth / float(n)) : 0;
         float start = -step * float(n - 1) * 0.5f;
         for (int i = 0; i < n; ++i) {
           float off = start + step * float(i);
-          Rect r = seat == 3 ? Rect{l.fan.x + off * 1.2f - 17, l.fan.y - 23, 34, 46}
-                             : Rect{l.fan.x + off - 17, l.fan.y - 23, 34, 46};
-          dc.video.DrawUiTexture(r, dc.art.back, {1, 1, 1, 1}, off * 0.8f);
+          float x = l.fan.x + off * (seat == 3 ? kTopFanSpread : 1.0f);
+          Rect r{x - kBackWidth * 0.5f, l.fan.y - kBackHeight * 0.5f, kBackWidth, kBackHeight};
+          dc.video.DrawUiTexture(r, dc.art.back, {1, 1, 1, 1}, off * kFanTurn);
         }
       }
     }

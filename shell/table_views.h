@@ -26,6 +26,8 @@ class CardsView : public eng::Component {
 
 // Where seat `seat`'s plate stands on the screen, in reference pixels.
 eng::Rect SeatsView_Plate(int seat);
+// The rectangle that a computer seat's hidden hand of 20 backs stays within.
+eng::Rect SeatsView_FanBounds(int seat);
 
 // The four seats: avatar, name plate (lit for the seat to act), match total, bid and deal numbers;
 // the human's score row; the computer seats' hidden hands as small fans of backs. The plates'

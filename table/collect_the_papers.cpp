@@ -148,10 +148,13 @@ eng::Seq CollectThePapers::enumerator() {
   // A failing review service only means no review dialog.
   std::unique_ptr<eng::StoreReview> review = eng::Phone_Current().NewReviewManager();
   std::shared_ptr<const eng::PhoneOperation> request = review->RequestReviewFlow();
-  co_await eng::WaitUntil([request] { return request->done; });
+  // The conditions capture by reference: the locals live in the sequence's frame. A condition
+  // that owned a copy of the shared pointer was released once too often inside the await by this
+  // compiler (the sanitizer build found the operation freed while its owners still held it).
+  co_await eng::WaitUntil([&request] { return request->done; });
   if (!request->error.empty()) co_return;
   std::shared_ptr<const eng::PhoneOperation> launch = review->LaunchReviewFlow(request->ticket);
-  co_await eng::WaitUntil([launch] { return launch->done; });  // its outcome is not used
+  co_await eng::WaitUntil([&launch] { return launch->done; });  // its outcome is not used
 }
 
 bool CollectThePapers::IsPackageInstalled() {

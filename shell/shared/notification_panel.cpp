@@ -11,7 +11,7 @@
 namespace fs {
 namespace {
 
-constexpr float kToastWidth = 880;
+constexpr float kToastWidth = 856;  // clear of the gold badge at the top right
 constexpr float kToastHeight = 64;
 constexpr float kShownSeconds = 3.0f;
 

@@ -80,6 +80,9 @@ void Image::Draw(eng::DrawContext& dc, Vec2 o) const {
   dc.video.DrawUiTexture({o.x + rect.x, o.y + rect.y, rect.w, rect.h}, texture(dc.art), tint, rotation);
 }
 
+// The least room between a button's label and its sides.
+constexpr float kTextMargin = 14;
+
 void Button::Draw(eng::DrawContext& dc, Vec2 o) const {
   Rect r{o.x + rect.x, o.y + rect.y, rect.w, rect.h};
   Color f = interactable ? fill : style::kButtonOff;
@@ -87,15 +90,21 @@ void Button::Draw(eng::DrawContext& dc, Vec2 o) const {
   dc.video.DrawUiRect(r, f, radius);
   dc.video.DrawUiRect({r.x + 3, r.y + 2, r.w - 6, r.h * 0.42f}, {1, 1, 1, 0.10f}, radius * 0.8f);
   float textX = r.x + r.w * 0.5f;
+  float room = r.w - 2 * kTextMargin;
   if (icon) {
     float s = std::min(r.h - 12, 36.0f);
     float iconX = text.empty() ? r.x + (r.w - s) * 0.5f : r.x + 10;
     dc.video.DrawUiTexture({iconX, r.y + (r.h - s) * 0.5f, s, s}, icon(dc.art));
     if (!text.empty()) textX = r.x + 10 + s + (r.w - 20 - s) * 0.5f;
+    room = r.w - 20 - s - kTextMargin;
   }
-  if (!text.empty())
-    dc.video.DrawUiText(text, {textX, r.y + r.h * 0.5f}, textSize, interactable ? textColor : Color{0.7f, 0.7f, 0.7f, 1},
-                        Align::Center, Align::Center, true);
+  if (text.empty()) return;
+  // A label wider than the button less its margins (a long translation) is set smaller.
+  float size = textSize;
+  float width = dc.video.MeasureText(text, textSize, true).x;
+  if (width > room && width > 0 && room > 0) size = textSize * room / width;
+  dc.video.DrawUiText(text, {textX, r.y + r.h * 0.5f}, size, interactable ? textColor : Color{0.7f, 0.7f, 0.7f, 1},
+                      Align::Center, Align::Center, true);
 }
 
 void Toggle::Draw(eng::DrawContext& dc, Vec2 o) const {

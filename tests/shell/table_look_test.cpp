@@ -1,7 +1,7 @@
 // The table screen as a player sees it: no panel reaches over a seat's plate or the table's
-// buttons, seat 3's played card stays clear of its plate, the trump badge stands out in every
-// suit, each plate's captions stand apart from their numbers and say the same in all four seats,
-// and the avatars follow the stored indices.
+// buttons, seat 3's played card stays clear of its plate and its hidden hand, the trump badge
+// stands out in every suit, each plate's captions stand apart from their numbers and say the same
+// in all four seats, and the avatars follow the stored indices.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,10 +81,10 @@ TEST(TableLook, GivenTheTablesPanels_ThenNoneReachesOverTheTableButtonsAndTheSta
   for (int seat : {1, 2, 4}) EXPECT_FALSE(Overlap(PanelDrawn(*BetPanel::betPanel->betPnl), PlateDrawn(seat))) << seat;
 }
 
-TEST(TableLook, GivenSeat3sCardAtEveryLandingHeightAndTilt_ThenItStaysClearOfSeat3sPlate) {
+// Seat 3's card as it lands: 1 x 1.296 world units, its height between 5.0 and 5.5, tilted up to
+// 20 degrees; no corner falls inside `area`.
+void ExpectSeat3sCardClearOf(Rect area) {
   eng::Camera camera = TableScene_Camera();
-  Rect plate = PlateDrawn(3);
-  // The card as it lands: 1 x 1.296 world units, its height between 5.0 and 5.5, tilted up to 20 degrees.
   const float halfW = kCardMeshWidth * 0.2f * 0.5f, halfH = kCardMeshHeight * 0.18f * 0.5f;
   for (float y : {5.0f, 5.25f, 5.5f})
     for (float tilt : {-20.0f, 0.0f, 19.0f}) {
@@ -93,9 +93,20 @@ TEST(TableLook, GivenSeat3sCardAtEveryLandingHeightAndTilt_ThenItStaysClearOfSea
         for (float cy : {-halfH, halfH}) {
           eng::Vec3 corner{cx * std::cos(r) - cy * std::sin(r), y + cx * std::sin(r) + cy * std::cos(r), 0};
           eng::Vec2 at = eng::Video::WorldToReference(camera, corner);
-          EXPECT_FALSE(plate.Contains(at)) << "height " << y << ", tilt " << tilt << ": (" << at.x << ", " << at.y << ")";
+          EXPECT_FALSE(area.Contains(at)) << "height " << y << ", tilt " << tilt << ": (" << at.x << ", " << at.y << ")";
         }
     }
+}
+
+TEST(TableLook, GivenSeat3sCardAtEveryLandingHeightAndTilt_ThenItStaysClearOfSeat3sPlate) {
+  ExpectSeat3sCardClearOf(PlateDrawn(3));
+}
+
+TEST(TableLook, GivenSeat3sCardAtEveryLandingHeightAndTilt_ThenItStaysClearOfSeat3sHiddenHand) {
+  Rect fan = SeatsView_FanBounds(3);
+  EXPECT_FALSE(Overlap(fan, PlateDrawn(3)));
+  EXPECT_GE(fan.y, 0.0f);
+  ExpectSeat3sCardClearOf(fan);
 }
 
 // The badge's cell of seat 1's score row: its background, and the ink of the suit on it.
@@ -159,7 +170,7 @@ TEST(TableLook, GivenTheSeatsBids_ThenEachCaptionStandsApartFromItsNumberAndAllF
   Rect p1 = SeatsView_Plate(1), p2 = SeatsView_Plate(2), p3 = SeatsView_Plate(3), p4 = SeatsView_Plate(4);
   const Rect cells[4] = {{p1.x + 10 + 57, p1.y + 80, 53, 56},
                          {p2.x + 8, p2.y + 72, 58, 40},
-                         {p3.x + p3.w - 8 - 3 * 56, p3.y + 52, 52, 40},
+                         {p3.x + p3.w - 8 - 3 * 58, p3.y + 52, 54, 40},
                          {p4.x + 8, p4.y + 72, 58, 40}};
   int humanCaption = CaptionWidth(shot, cells[0]);
   EXPECT_GT(humanCaption, 30);  // "TENDER", not a three-letter word
