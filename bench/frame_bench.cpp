@@ -19,18 +19,19 @@
 
 #include "auction/auction_driver.h"
 #include "auction/rules/card_choice.h"
-#include "shell/shared/trump_manager.h"
 #include "common/random.h"
 #include "engine/app.h"
 #include "engine/kv_store.h"
 #include "engine/video.h"
-#include "shell/shared/finish_the_game.h"
 #include "match/match_driver.h"
-#include "shell/shared/play_manager.h"
 #include "match/rules/scoring.h"
-#include "shell/shared/start_the_game.h"
+#include "shell/shared/finish_the_game.h"
 #include "shell/shared/game_context.h"
+#include "shell/shared/play_manager.h"
+#include "shell/shared/prefs_keys.h"
 #include "shell/shared/shell_components.h"
+#include "shell/shared/start_the_game.h"
+#include "shell/shared/trump_manager.h"
 #include "shell/table_scene.h"
 #include "table/card_manager.h"
 #include "table/drag_and_drop.h"
@@ -55,8 +56,8 @@ struct Table {
     std::string error;
     if (!app.InitVideo(config, &error)) return;
     app.SetStore(eng::KvStore::OpenInMemory());
-    app.store()->SetInt("ToTthrowPaper", 1);
-    app.store()->SetInt("numberOfStarts", 3);
+    app.store()->SetInt(keys::kToTthrowPaper, 1);
+    app.store()->SetInt(keys::kNumberOfStarts, 3);
     app.rng().Seed(seed);
     TableScene_Register(app, {});
     app.LoadScene(kSceneTable);
@@ -124,7 +125,7 @@ bool ReachWin(Table& t) {
   if (!t.SkipTo([] { return StartTheGame::startTheGame->gameState; }, 60)) return false;
   // The match's last deal, won by the human.
   t.app.store()->SetInt(Score_TotalKey(1), 900);
-  t.app.store()->SetInt("whichPartGame", 3);
+  t.app.store()->SetInt(keys::kWhichPartGame, 3);
   PlayManager::playManager->winningPlayer();
   FinishTheGame::finishTheGame->WriteResult();
   FinishPanel::finishPanel->OpenIt();

@@ -16,6 +16,7 @@
 
 #include "auction/auction_driver.h"
 #include "match_test_support.h"
+#include "shell/shared/prefs_keys.h"
 
 namespace fs {
 namespace {
@@ -83,8 +84,8 @@ TEST(FrameLook, GivenASeededMatchDrawnFrameByFrame_ThenEveryMomentLooksAsItsRefe
   o.width = kWidth;
   o.height = kHeight;
   o.before = [](eng::KvStore& s) {
-    s.SetInt("numberOfStarts", 3);
-    s.SetString("Name", "Alex");
+    s.SetInt(keys::kNumberOfStarts, 3);
+    s.SetString(keys::kNames[0], "Alex");
   };
   Table t(o);
   Watch(t, 1.2f);
@@ -114,7 +115,7 @@ TEST(FrameLook, GivenASeededMatchDrawnFrameByFrame_ThenEveryMomentLooksAsItsRefe
 
   // The match's last deal, won by the human: the win panel opens over the result table.
   t.store().SetInt(Score_TotalKey(1), 900);
-  t.store().SetInt("whichPartGame", 3);
+  t.store().SetInt(keys::kWhichPartGame, 3);
   PlayManager::playManager->winningPlayer();
   t.finish().WriteResult();
   t.finish().FinishIt();
