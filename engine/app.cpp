@@ -357,8 +357,12 @@ int App::RunRealtime(double maxSeconds) {
     float delay = NextEventDelay();
     double spent = std::chrono::duration<double>(ClockT::now() - now).count();
     if (delay <= 0) {
+      // The rest of the frame; a click or a key ends it at once, so it is answered now.
       double rest = busyFrame - spent;
-      if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+      if (rest > 0 && video_)
+        video_->WaitForEvent(std::max(1, int(rest * 1000.0)));
+      else if (rest > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     } else if (video_) {
       int ms = int(std::min<double>(delay * 1000.0, idlePollMs));
       video_->WaitForEvent(std::max(ms, 1));

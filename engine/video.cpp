@@ -1,4 +1,4 @@
-// The window, the software renderer, textures, text and the letterbox.
+// The window, the renderer and the recorded frame, textures, text and the letterbox.
 //
 // [SECTION] Helpers: colours, image halving
 // [SECTION] State
@@ -18,11 +18,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <string>
 #include <unordered_map>
 
 #include "common/log.h"
+#include "engine/redraw.h"
+#include "platform/graphics_device.h"
 #include "platform/display.h"
 #include "platform/file_write.h"
 
@@ -45,7 +48,9 @@ constexpr const char* kFontBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr size_t kFontCacheCapacity = 12;        // open font sizes kept
 constexpr int kMaxTextPixelSize = 400;           // larger text is drawn scaled up
 constexpr int64_t kTextCachePixelBudget = 1500000;  // pixels of all cached text textures together
-constexpr size_t kCircleCacheCapacity = 16;      // corner radii kept for rounded rectangles
+constexpr int kFrameWaitMs = 20;                 // waits longer than this are between frames at rest
+constexpr size_t kCircleCacheCapacity = 48;      // corner radii kept for rounded rectangles
+constexpr uint64_t kDiscSerials = 1ull << 62;    // a disc's serial: this plus its radius
 constexpr int kTiltGrid = 8;                     // cells per side of a quad seen at an angle
 constexpr float kNearDepth = 0.05f;              // world units in front of the camera
 constexpr int kMinMipSide = 32;                  // no smaller copy is made of a side below this
@@ -85,6 +90,7 @@ void HalveImage(const uint32_t* src, int w, int h, int nw, int nh, std::vector<u
 struct TextureLevel {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
+  uint64_t serial = 0;  // names the picture for the partial redraw
 };
 
 // The SDL textures of one picture: [0] full size, then halves. Shared by tinted aliases.
@@ -130,8 +136,68 @@ struct FontEntry {
 struct TextEntry {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
+  uint64_t serial = 0;
   std::list<std::string>::iterator lru;
 };
+
+struct Disc {
+  int radius = 0;
+  SDL_Texture* tex = nullptr;
+  uint64_t serial = 0;
+};
+
+// The window pixels that a shape spanning x0..x1, y0..y1 may change, with `spare` pixels more
+// on every side for the renderer's rounding.
+SDL_Rect Reach(float x0, float y0, float x1, float y1, int spare = 1) {
+  auto lo = [&](float v) { return int(std::floor(std::clamp(v, -1e6f, 1e6f))) - spare; };
+  auto hi = [&](float v) { return int(std::ceil(std::clamp(v, -1e6f, 1e6f))) + spare; };
+  int ix0 = lo(x0), iy0 = lo(y0), ix1 = hi(x1), iy1 = hi(y1);
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
+SDL_Rect ReachOf(const SDL_Vertex* v, int n) {
+  if (n <= 0) return {0, 0, 0, 0};
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  return Reach(x0, y0, x1, y1);
+}
+
+// Whether a triangle has an edge along x and one along y. SDL's software renderer draws two
+// such triangles forming an upright rectangle as a scaled copy, which a clip changes.
+bool UprightCorner(const SDL_Vertex* v, const int* tri) {
+  bool across = false, down = false;
+  for (int e = 0; e < 3; ++e) {
+    const SDL_FPoint& a = v[tri[e]].position;
+    const SDL_FPoint& b = v[tri[(e + 1) % 3]].position;
+    across = across || a.y == b.y;
+    down = down || a.x == b.x;
+  }
+  return across && down;
+}
+
+bool AnyUprightCorner(const SDL_Vertex* v, const int* indices, int n) {
+  for (int i = 0; i + 2 < n; i += 3)
+    if (UprightCorner(v, indices + i)) return true;
+  return false;
+}
+
+// Whether an OpenGL renderer just made draws through one of Mesa's CPU rasterizers (its context
+// is current after SDL_CreateRenderer).
+bool RasterizesOnCpu(const SDL_RendererInfo& info) {
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, cpu)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -148,6 +214,7 @@ struct Video::Impl {
   bool quit = false;
   bool pointerDown = false;
   Vec2 lastPointer;
+  std::vector<SDL_Event> heldMotion;  // taken off SDL's queue while waiting, not yet handled
 
   // Letterbox: reference pixel p lands on window pixel p * scale + offset.
   int outW = 1280, outH = 720;
@@ -168,11 +235,25 @@ struct Video::Impl {
   std::list<std::string> textLru;  // front: most recently used
   int64_t textPixels = 0;
 
-  std::list<std::pair<int, SDL_Texture*>> circles;  // radius -> white disc, front most recent
+  std::list<Disc> circles;  // white discs by radius, front most recent
 
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> indices;
   std::string scratch;
+  std::vector<int> scratchIndices;
+  std::vector<SDL_Vertex> quadVerts;
+  std::vector<int> quadIndices;
+
+  // The frame is recorded and drawn when it ends, only where it changed on the software
+  // renderer. Textures dropped while a frame may still draw them wait a frame before they go.
+  Redraw redraw;
+  bool software = true;
+  bool partial = true;  // frames drawn only where they changed
+  std::string rendererName;
+  Uint32 windowFormat = SDL_PIXELFORMAT_RGB888;
+  bool frameOpen = false;     // BeginFrame was called and the frame is not drawn yet
+  std::vector<SDL_Rect> changed;  // what the frame drawn last changed
+  uint64_t serials = 0;
+  std::vector<SDL_Texture*> retired, retiredBefore;
+  std::vector<std::shared_ptr<TextureData>> retiredData, retiredDataBefore;
 
   VideoStats stats;
 
@@ -209,11 +290,49 @@ struct Video::Impl {
     return s.data ? &s : nullptr;
   }
 
+  uint64_t NextSerial() { return ++serials; }
+  void Retire(SDL_Texture* t) {
+    if (t) retired.push_back(t);
+  }
+  void DropRetired() {
+    for (SDL_Texture* t : retiredBefore) SDL_DestroyTexture(t);
+    retiredBefore = std::move(retired);
+    retired.clear();
+    retiredDataBefore = std::move(retiredData);
+    retiredData.clear();
+  }
+
+  // Recording: each call adds one op to the frame.
+  DrawOp& NewOp(DrawOp::Kind kind) {
+    DrawOps& f = redraw.Current();
+    f.ops.push_back({});
+    DrawOp& op = f.ops.back();
+    op.kind = kind;
+    op.clipped = true;
+    op.clip = viewport;
+    op.firstPart = uint32_t(f.parts.size());
+    return op;
+  }
+  void AddPart(SDL_Rect bounds, bool exact, uint32_t firstIndex = 0, uint32_t indexCount = 0) {
+    DrawOps& f = redraw.Current();
+    f.parts.push_back({bounds, exact, firstIndex, indexCount});
+    ++f.ops.back().partCount;
+  }
+  void Fill(const SDL_Rect* rects, int n, SDL_Color c, SDL_BlendMode blend);
+  void Copy(SDL_Texture* tex, uint64_t serial, int texW, int texH, const SDL_Rect* src, SDL_FRect dst, SDL_Color mod,
+            double angle = 0);
+  // Starts a triangle list; its vertices and indices (relative to its first vertex) are then
+  // appended to the frame's, and each part added names the indices it covers.
+  DrawOp& BeginGeometry(SDL_Texture* tex, uint64_t serial, SDL_BlendMode blend);
+  void EndGeometry();
+  // Ends the frame: draws what changed into the window.
+  void DrawFrame();
+
   TTF_Font* Font(int px, bool bold);
   TextEntry* TextTexture(std::string_view utf8, int px, bool bold, Color c, Align h);
   std::string Fit(std::string_view utf8, float sizePx, bool bold, float maxWidth, bool end);
   void EvictText();
-  SDL_Texture* Circle(int radius);
+  const Disc* Circle(int radius);
   void ReleaseAll();
 };
 
@@ -242,16 +361,21 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   } else {
-    // The software renderer would otherwise back the window with an OpenGL texture: slower to
-    // start and far more memory.
+    // Should no accelerated renderer start, the software one would otherwise back the window
+    // with an OpenGL texture: slower to start and far more memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   }
   // A window nobody can see is no window: without a display SDL would fall back to an off-screen
   // driver and the game would run on unseen.
   if (!m.headless && !Display_Named())
     return fail(std::string(kNoDisplay) + ": neither DISPLAY nor WAYLAND_DISPLAY is set");
+  // SDL_RENDER_DRIVER (or the hint) picks the renderer; otherwise an accelerated one is taken only
+  // where it really is: without a graphics device OpenGL would be Mesa's CPU rasterizer, slower
+  // and far larger than the software renderer with its partial redraw.
+  const bool rendererChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!m.headless && !rendererChosen && !GraphicsDevice_Present())
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(m.headless ? std::string("video could not start: ") + SDL_GetError()
                            : std::string(kNoDisplay) + ": " + SDL_GetError());
@@ -266,10 +390,25 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
   Uint32 flags = m.headless ? 0 : SDL_WINDOW_RESIZABLE;
   m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!m.window) return fail(std::string("window could not be created: ") + SDL_GetError());
-  // Under the dummy driver only flags 0 find a renderer (the software one).
-  m.renderer = SDL_CreateRenderer(m.window, -1, m.headless ? 0 : SDL_RENDERER_SOFTWARE);
+  // SDL tries its renderers in turn, accelerated ones first, and ends with the software one
+  // (the only one under the dummy driver); SDL_RENDER_DRIVER picks one.
+  m.renderer = SDL_CreateRenderer(m.window, -1, 0);
   if (!m.renderer) return fail(std::string("renderer could not be created: ") + SDL_GetError());
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(m.renderer, &info);
+  if (!rendererChosen && !(info.flags & SDL_RENDERER_SOFTWARE) && RasterizesOnCpu(info)) {
+    SDL_DestroyRenderer(m.renderer);
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) return fail(std::string("renderer could not be created: ") + SDL_GetError());
+    SDL_GetRendererInfo(m.renderer, &info);
+  }
+  m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (m.software) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(m.window)) m.windowFormat = surface->format->format;
+  }
+  m.partial = m.software && config.partialRedraw;
+  m.rendererName = info.name ? info.name : "";
+  if (!m.headless) Log_Info("VIDEO", "renderer: " + m.rendererName);
 
   if (TTF_Init() != 0) return fail(std::string("font engine could not start: ") + TTF_GetError());
   m.ttfStarted = true;
@@ -283,12 +422,16 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
 }
 
 void Video::Impl::ReleaseAll() {
+  redraw.Release();
+  frameOpen = false;
+  DropRetired();
+  DropRetired();
   for (auto& [key, e] : text) SDL_DestroyTexture(e.tex);
   text.clear();
   fitted.clear();
   textLru.clear();
   textPixels = 0;
-  for (auto& [r, tex] : circles) SDL_DestroyTexture(tex);
+  for (Disc& d : circles) SDL_DestroyTexture(d.tex);
   circles.clear();
   textures.clear();
   for (FontEntry& f : fonts) TTF_CloseFont(f.font);
@@ -329,7 +472,8 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
     out.push_back(e);
   };
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
+  size_t held = 0;
+  while (held < m.heldMotion.size() ? (ev = m.heldMotion[held++], true) : SDL_PollEvent(&ev) != 0) {
     switch (ev.type) {
       case SDL_QUIT:
         if (!m.quit) {
@@ -347,6 +491,7 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
           e.pos = {float(m.outW), float(m.outH)};
           out.push_back(e);
         } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          m.redraw.Forget();  // a new window surface: the last frame's pixels are gone
           m.UpdateLetterbox();
           InputEvent e;
           e.type = InputEvent::Type::Resized;
@@ -397,12 +542,32 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
         break;
     }
   }
+  m.heldMotion.clear();
   return !m.quit;
 }
 
 void Video::WaitForEvent(int timeoutMs) {
-  if (!impl_->videoStarted || timeoutMs <= 0) return;
-  SDL_WaitEventTimeout(nullptr, timeoutMs);
+  Impl& m = *impl_;
+  if (!m.videoStarted || timeoutMs <= 0) return;
+  if (timeoutMs > kFrameWaitMs) m.redraw.Rest();  // waiting longer than a frame: nothing moves
+  const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);
+  for (;;) {
+    // Mouse motion does not end the wait (the next frame sees it in time); anything else does.
+    // The motion is kept, in order, for the next PollEvents. (SDL_WaitEventTimeout reads the
+    // window system's new events first.)
+    int motion = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    int all = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (all > motion) return;
+    if (motion > 0) {
+      size_t at = m.heldMotion.size();
+      m.heldMotion.resize(at + size_t(motion));
+      int got = SDL_PeepEvents(m.heldMotion.data() + at, motion, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+      m.heldMotion.resize(at + size_t(std::max(got, 0)));
+    }
+    Uint64 now = SDL_GetTicks64();
+    if (now >= deadline) return;
+    SDL_WaitEventTimeout(nullptr, int(deadline - now));
+  }
 }
 
 Vec2 Video::PointerPosition() const {
@@ -459,12 +624,12 @@ TextureId Video::CreateTexture(int w, int h, const uint32_t* argb8888, std::span
     Log_Warning("VIDEO", std::string("texture could not be created: ") + SDL_GetError());
     return {};
   }
-  data->levels.push_back({base, w, h});
+  data->levels.push_back({base, w, h, m.NextSerial()});
   for (const ImageLevel& level : smaller) {
     if (level.w <= 0 || level.h <= 0 || level.px.size() < size_t(level.w) * level.h) break;
     SDL_Texture* tex = upload(level.w, level.h, level.px.data());
     if (!tex) break;
-    data->levels.push_back({tex, level.w, level.h});
+    data->levels.push_back({tex, level.w, level.h, m.NextSerial()});
   }
   m.textures.push_back({std::move(data), Color{}});
   return TextureId{uint32_t(m.textures.size())};
@@ -482,7 +647,8 @@ TextureId Video::CreateTintedTexture(TextureId base, Color multiply) {
 void Video::DestroyTexture(TextureId t) {
   Impl& m = *impl_;
   if (!m.Slot(t)) return;
-  m.textures[t.id - 1].data.reset();
+  // Its pictures go once no recorded frame can draw them.
+  m.retiredData.push_back(std::move(m.textures[t.id - 1].data));
 }
 
 Vec2 Video::TextureSize(TextureId t) const {
@@ -501,13 +667,77 @@ void Video::BeginFrame(Color clear) {
   m.UpdateLetterbox();
   m.ui = {};
   m.uiStack.clear();
-  SDL_RenderSetClipRect(m.renderer, nullptr);
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
-  SDL_RenderSetClipRect(m.renderer, &m.viewport);
+  m.redraw.Begin(m.outW, m.outH);
+  m.frameOpen = true;
+  DrawOp& black = m.NewOp(DrawOp::Kind::Clear);
+  black.clipped = false;
+  black.color = {0, 0, 0, 255};
+  m.AddPart({0, 0, m.outW, m.outH}, true);
+  m.redraw.Current().Seal();
   SDL_Color c = ToSdl(clear);
-  SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
-  SDL_RenderFillRect(m.renderer, &m.viewport);
+  m.Fill(&m.viewport, 1, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
+}
+
+void Video::Impl::Fill(const SDL_Rect* rects, int n, SDL_Color c, SDL_BlendMode blend) {
+  if (n <= 0) return;
+  DrawOps& f = redraw.Current();
+  DrawOp& op = NewOp(DrawOp::Kind::Fill);
+  op.color = c;
+  op.blend = blend;
+  op.first = uint32_t(f.rects.size());
+  op.count = uint32_t(n);
+  SDL_Rect all = rects[0];
+  for (int i = 0; i < n; ++i) {
+    f.rects.push_back(rects[i]);
+    SDL_UnionRect(&all, &rects[i], &all);
+  }
+  AddPart(Reach(float(all.x), float(all.y), float(all.x + all.w), float(all.y + all.h)), true);
+  f.Seal();
+}
+
+void Video::Impl::Copy(SDL_Texture* tex, uint64_t serial, int texW, int texH, const SDL_Rect* src, SDL_FRect dst,
+                       SDL_Color mod, double angle) {
+  DrawOp& op = NewOp(angle == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx);
+  op.texture = tex;
+  op.serial = serial;
+  op.color = mod;
+  op.blend = SDL_BLENDMODE_BLEND;
+  op.hasSrc = src != nullptr;
+  if (src) op.src = *src;
+  op.dst = dst;
+  op.angle = angle;
+  if (angle == 0) {
+    // The software renderer cuts the destination to whole pixels; the same size as the source
+    // is a plain copy.
+    int sw = src ? src->w : texW, sh = src ? src->h : texH;
+    bool oneToOne = int(dst.w) == sw && int(dst.h) == sh;
+    AddPart(Reach(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), oneToOne);
+  } else {
+    float r = float(angle) * kDegToRad, cs = std::fabs(std::cos(r)), sn = std::fabs(std::sin(r));
+    float hw = 0.5f * (dst.w * cs + dst.h * sn), hh = 0.5f * (dst.w * sn + dst.h * cs);
+    float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+    AddPart(Reach(cx - hw, cy - hh, cx + hw, cy + hh, 3), true);
+  }
+  redraw.Current().Seal();
+}
+
+DrawOp& Video::Impl::BeginGeometry(SDL_Texture* tex, uint64_t serial, SDL_BlendMode blend) {
+  DrawOps& f = redraw.Current();
+  DrawOp& op = NewOp(DrawOp::Kind::Geometry);
+  op.texture = tex;
+  op.serial = serial;
+  op.blend = blend;
+  op.first = uint32_t(f.verts.size());
+  op.firstIndex = uint32_t(f.indices.size());
+  return op;
+}
+
+void Video::Impl::EndGeometry() {
+  DrawOps& f = redraw.Current();
+  DrawOp& op = f.ops.back();
+  op.count = uint32_t(f.verts.size()) - op.first;
+  op.indexCount = uint32_t(f.indices.size()) - op.firstIndex;
+  f.Seal();
 }
 
 void Video::PushUiTransform(Vec2 pivot, float scale) {
@@ -540,8 +770,39 @@ Vec2 Video::WorldToReference(const Camera& camera, Vec3 p, float* depth) {
   return {s.x * sx, s.y * sy};
 }
 
+void Video::Impl::DrawFrame() {
+  if (!frameOpen) return;
+  frameOpen = false;
+  SDL_SetRenderTarget(renderer, nullptr);
+  changed = redraw.Draw(renderer, windowFormat, partial);
+  stats.partialFrames = redraw.partialFrames;
+  stats.pixelsRedrawn = redraw.pixelsDrawn;
+  DropRetired();
+}
+
 void Video::Present() {
-  if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  if (!m.frameOpen) {
+    // The last frame again (the window was uncovered): the software renderer's window still
+    // holds it; another renderer's back buffer does not.
+    const DrawOps& shown = m.redraw.Shown();
+    if (!m.software) DrawOps_Draw(m.renderer, shown, 0, shown.ops.size(), nullptr, m.scratchIndices);
+    SDL_RenderPresent(m.renderer);
+    return;
+  }
+  m.DrawFrame();
+  if (!m.software || !m.window) {
+    SDL_RenderPresent(m.renderer);
+    return;
+  }
+  if (m.changed.empty()) return;  // the window already shows this frame
+  if (m.changed.size() == 1 && m.changed[0].w >= m.outW && m.changed[0].h >= m.outH) {
+    SDL_RenderPresent(m.renderer);
+    return;
+  }
+  SDL_RenderFlush(m.renderer);
+  SDL_UpdateWindowSurfaceRects(m.window, m.changed.data(), int(m.changed.size()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,14 +846,16 @@ void Video::DrawWorldQuad(const Camera& camera, const Mat4& model, float width, 
   bool parallel = std::fabs(n.x) <= 1e-5f * area && std::fabs(n.y) <= 1e-5f * area;
   int cells = parallel ? 1 : kTiltGrid;
   SDL_Color col = ToSdl(tint);
-  m.verts.clear();
-  m.indices.clear();
+  std::vector<SDL_Vertex>& verts = m.quadVerts;
+  std::vector<int>& indices = m.quadIndices;
+  verts.clear();
+  indices.clear();
   for (int j = 0; j <= cells; ++j)
     for (int i = 0; i <= cells; ++i) {
       float u = float(i) / float(cells), v = float(j) / float(cells);
       Vec2 s = m.RefToScreen(WorldToReference(camera, at(u, v)));
       // Seen from behind, local +x is on the screen's left: mirror u so the back reads right.
-      m.verts.push_back({{s.x, s.y}, col, {showFront ? u : 1.0f - u, v}});
+      verts.push_back({{s.x, s.y}, col, {showFront ? u : 1.0f - u, v}});
     }
   // Each cell's diagonal joins texture corners (0, 0) and (1, 1): SDL's software renderer then
   // recognises an unrotated quad as a plain (filtered, much faster) scaled copy.
@@ -600,22 +863,25 @@ void Video::DrawWorldQuad(const Camera& camera, const Mat4& model, float width, 
     for (int i = 0; i < cells; ++i) {
       int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
       if (showFront)
-        m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
+        indices.insert(indices.end(), {a, b, d, a, d, c});
       else
-        m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+        indices.insert(indices.end(), {a, b, c, b, d, c});
     }
   auto corner = [&](int i, int j) {
-    const SDL_FPoint& p = m.verts[size_t(j * (cells + 1) + i)].position;
+    const SDL_FPoint& p = verts[size_t(j * (cells + 1) + i)].position;
     return Vec2{p.x, p.y};
   };
   auto dist = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
   float drawnW = std::max(dist(corner(0, 0), corner(cells, 0)), dist(corner(0, cells), corner(cells, cells)));
   float drawnH = std::max(dist(corner(0, 0), corner(0, cells)), dist(corner(cells, 0), corner(cells, cells)));
   const TextureLevel& level = PickLevel(*slot, drawnW, drawnH);
-  SDL_SetTextureColorMod(level.tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(level.tex, 255);
-  SDL_RenderGeometry(m.renderer, level.tex, m.verts.data(), int(m.verts.size()), m.indices.data(),
-                     int(m.indices.size()));
+  m.BeginGeometry(level.tex, level.serial, SDL_BLENDMODE_BLEND);
+  DrawOps& f = m.redraw.Current();
+  f.verts.insert(f.verts.end(), verts.begin(), verts.end());
+  f.indices.insert(f.indices.end(), indices.begin(), indices.end());
+  m.AddPart(ReachOf(verts.data(), int(verts.size())),
+            !AnyUprightCorner(verts.data(), indices.data(), int(indices.size())), 0, uint32_t(indices.size()));
+  m.EndGeometry();
   ++m.stats.worldQuadsDrawn;
 }
 
@@ -623,11 +889,11 @@ void Video::DrawWorldQuad(const Camera& camera, const Mat4& model, float width, 
 // [SECTION] UI rectangles, pictures and sprites
 // ---------------------------------------------------------------------------------------------
 
-SDL_Texture* Video::Impl::Circle(int radius) {
+const Disc* Video::Impl::Circle(int radius) {
   for (auto it = circles.begin(); it != circles.end(); ++it)
-    if (it->first == radius) {
+    if (it->radius == radius) {
       circles.splice(circles.begin(), circles, it);
-      return it->second;
+      return &circles.front();
     }
   int side = radius * 2;
   std::vector<uint32_t> px(size_t(side) * side);
@@ -641,12 +907,13 @@ SDL_Texture* Video::Impl::Circle(int radius) {
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, px.data(), side * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  circles.emplace_front(radius, tex);
+  // Its pixels follow from its radius alone: one made again later is the same picture.
+  circles.push_front({radius, tex, kDiscSerials + uint64_t(radius)});
   while (circles.size() > kCircleCacheCapacity) {
-    SDL_DestroyTexture(circles.back().second);
+    Retire(circles.back().tex);  // this frame may have drawn it already
     circles.pop_back();
   }
-  return tex;
+  return &circles.front();
 }
 
 void Video::DrawUiRect(Rect r, Color c, float cornerRadius) {
@@ -660,28 +927,28 @@ void Video::DrawUiRect(Rect r, Color c, float cornerRadius) {
   if (w <= 0 || h <= 0) return;
   SDL_Color col = ToSdl(c);
   // An opaque colour is written, not blended: the software renderer fills far faster so.
-  SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
+  SDL_BlendMode blend = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   int rad = int(std::lround(cornerRadius * m.scale * m.ui.s));
   rad = std::min(rad, std::min(w, h) / 2);
-  SDL_Texture* disc = rad > 0 ? m.Circle(rad) : nullptr;
+  const Disc* disc = rad > 0 ? m.Circle(rad) : nullptr;
   if (!disc) {
     SDL_Rect all{x0, y0, w, h};
-    SDL_RenderFillRect(m.renderer, &all);
+    m.Fill(&all, 1, col, blend);
     return;
   }
-  SDL_SetTextureColorMod(disc, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(disc, col.a);
   const SDL_Rect src[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
   const SDL_Rect dst[4] = {
       {x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad}, {x1 - rad, y1 - rad, rad, rad}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(m.renderer, disc, &src[i], &dst[i]);
+  for (int i = 0; i < 4; ++i) {
+    SDL_FRect d{float(dst[i].x), float(dst[i].y), float(dst[i].w), float(dst[i].h)};
+    m.Copy(disc->tex, disc->serial, rad * 2, rad * 2, &src[i], d, col);
+  }
   SDL_Rect strips[3] = {{x0 + rad, y0, w - 2 * rad, rad}, {x0, y0 + rad, w, h - 2 * rad}, {x0 + rad, y1 - rad, w - 2 * rad, rad}};
   int count = 0;
   SDL_Rect nonEmpty[3];
   for (const SDL_Rect& s : strips)
     if (s.w > 0 && s.h > 0) nonEmpty[count++] = s;
-  if (count > 0) SDL_RenderFillRects(m.renderer, nonEmpty, count);
+  m.Fill(nonEmpty, count, col, blend);
 }
 
 void Video::DrawUiTexture(Rect r, TextureId t, Color tint, float rotationDegrees) {
@@ -693,13 +960,7 @@ void Video::DrawUiTexture(Rect r, TextureId t, Color tint, float rotationDegrees
   if (!(w > 0.01f) || !(h > 0.01f)) return;
   const TextureLevel& level = PickLevel(*slot, w, h);
   SDL_Color col = ToSdl(Times(tint, slot->multiply));
-  SDL_SetTextureColorMod(level.tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(level.tex, col.a);
-  SDL_FRect dst{p0.x, p0.y, w, h};
-  if (rotationDegrees == 0)
-    SDL_RenderCopyF(m.renderer, level.tex, nullptr, &dst);
-  else
-    SDL_RenderCopyExF(m.renderer, level.tex, nullptr, &dst, rotationDegrees, nullptr, SDL_FLIP_NONE);
+  m.Copy(level.tex, level.serial, level.w, level.h, nullptr, SDL_FRect{p0.x, p0.y, w, h}, col, rotationDegrees);
 }
 
 void Video::DrawSprites(std::span<const Sprite> sprites, TextureId t, bool additive, bool uiSpace) {
@@ -707,10 +968,18 @@ void Video::DrawSprites(std::span<const Sprite> sprites, TextureId t, bool addit
   if (!m.renderer || sprites.empty()) return;
   const TextureSlot* slot = m.Slot(t);
   Color multiply = slot ? slot->multiply : Color{};
-  m.verts.clear();
-  m.indices.clear();
   float largest = 0;
   float toScreen = m.scale * (uiSpace ? m.ui.s : 1.0f);
+  for (const Sprite& s : sprites) {
+    if (s.color.a <= 0 || !(s.size.x > 0) || !(s.size.y > 0)) continue;
+    largest = std::max(largest, std::max(s.size.x, s.size.y) * toScreen);
+  }
+  if (!(largest > 0)) return;
+  SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  const TextureLevel* level = slot ? &PickLevel(*slot, largest, largest) : nullptr;
+  m.BeginGeometry(level ? level->tex : nullptr, level ? level->serial : 0, mode);
+  DrawOps& f = m.redraw.Current();
+  const uint32_t firstVert = uint32_t(f.verts.size()), firstIndex = uint32_t(f.indices.size());
   for (const Sprite& s : sprites) {
     if (s.color.a <= 0 || !(s.size.x > 0) || !(s.size.y > 0)) continue;
     float rad = s.rotationDegrees * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
@@ -718,31 +987,21 @@ void Video::DrawSprites(std::span<const Sprite> sprites, TextureId t, bool addit
     SDL_Color col = ToSdl(Times(s.color, multiply));
     const float cx[4] = {-hx, hx, hx, -hx}, cy[4] = {-hy, -hy, hy, hy};
     const float tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
-    int base = int(m.verts.size());
+    const int base = int(f.verts.size() - firstVert);
     for (int k = 0; k < 4; ++k) {
       Vec2 p{s.center.x + cx[k] * cs - cy[k] * sn, s.center.y + cx[k] * sn + cy[k] * cs};
       Vec2 q = uiSpace ? m.UiToScreen(p) : m.RefToScreen(p);
-      m.verts.push_back({{q.x, q.y}, col, {tu[k], tv[k]}});
+      f.verts.push_back({{q.x, q.y}, col, {tu[k], tv[k]}});
     }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    largest = std::max(largest, std::max(s.size.x, s.size.y) * toScreen);
+    const uint32_t at = uint32_t(f.indices.size()) - firstIndex;
+    f.indices.insert(f.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const SDL_Vertex* v = f.verts.data() + firstVert;
+    const int* idx = f.indices.data() + firstIndex + at;
+    // An upright textured sprite is drawn as a scaled copy; an untextured one as triangles.
+    bool exact = !level || !AnyUprightCorner(v, idx, 6);
+    m.AddPart(ReachOf(f.verts.data() + firstVert + base, 4), exact, at, 6);
   }
-  if (m.verts.empty()) return;
-  SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  SDL_Texture* tex = nullptr;
-  if (slot) {
-    tex = PickLevel(*slot, largest, largest).tex;
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureBlendMode(tex, mode);
-  } else {
-    SDL_SetRenderDrawBlendMode(m.renderer, mode);
-  }
-  SDL_RenderGeometry(m.renderer, tex, m.verts.data(), int(m.verts.size()), m.indices.data(), int(m.indices.size()));
-  if (tex)
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  else
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  m.EndGeometry();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -776,7 +1035,7 @@ void Video::Impl::EvictText() {
     auto it = text.find(textLru.back());
     if (it != text.end()) {
       textPixels -= int64_t(it->second.w) * it->second.h;
-      SDL_DestroyTexture(it->second.tex);
+      Retire(it->second.tex);  // this frame may have drawn it already
       text.erase(it);
     }
     textLru.pop_back();
@@ -826,6 +1085,7 @@ TextEntry* Video::Impl::TextTexture(std::string_view utf8, int px, bool bold, Co
   e.tex = tex;
   e.w = w;
   e.h = hh;
+  e.serial = NextSerial();
   e.lru = textLru.begin();
   textPixels += int64_t(w) * hh;
   std::string key = scratch;
@@ -855,9 +1115,7 @@ void Video::DrawUiText(std::string_view utf8, Vec2 pos, float sizePx, Color c, A
     x = std::round(x);
     y = std::round(y);
   }
-  SDL_SetTextureAlphaMod(e->tex, ToByte(c.a));
-  SDL_FRect dst{x, y, w, hh};
-  SDL_RenderCopyF(m.renderer, e->tex, nullptr, &dst);
+  m.Copy(e->tex, e->serial, e->w, e->h, nullptr, SDL_FRect{x, y, w, hh}, SDL_Color{255, 255, 255, ToByte(c.a)});
 }
 
 namespace {
@@ -1012,6 +1270,25 @@ VideoStats Video::Stats() const {
 // [SECTION] Screenshots
 // ---------------------------------------------------------------------------------------------
 
+bool Image_LoadPng(const std::string& path, ImageLevel& out) {
+  out = {};
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return false;
+  out.w = argb->w;
+  out.h = argb->h;
+  out.px.resize(size_t(out.w) * out.h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < out.h; ++y)
+    std::memcpy(&out.px[size_t(y) * out.w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                size_t(out.w) * 4);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return true;
+}
+
 namespace {
 
 // An SDL stream that collects what is written into a byte list.
@@ -1041,6 +1318,7 @@ SDL_RWops* MemoryWriter(std::vector<uint8_t>& out) {
 bool Video::SavePng(const std::string& path) {
   Impl& m = *impl_;
   if (!m.renderer) return false;
+  m.DrawFrame();  // the frame recorded so far, into the window
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

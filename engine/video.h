@@ -8,8 +8,11 @@
 //  - the UI: rectangles, pictures and text in reference pixels, drawn over the world in call
 //    order, optionally scaled about a pivot (`PushUiTransform`, used by panels that open).
 //
-// Drawing uses SDL's software renderer, in a window or, headless, on SDL's dummy video driver
-// (tests, CI, screenshots). Textures keep smaller copies (halved repeatedly) and a draw samples
+// In a window SDL's accelerated renderer draws where the machine has a graphics device, its
+// software renderer elsewhere; headless, the software one on SDL's dummy video driver (tests, CI,
+// screenshots). A frame's draws are recorded and drawn when it is presented; the software renderer
+// then draws only where the frame differs from the one before (engine/redraw.h), pixel for pixel
+// the same picture as a frame drawn whole. Textures keep smaller copies (halved repeatedly) and a draw samples
 // the copy closest above the size it is drawn at, so cards and icons stay crisp when small.
 // Text is rendered with SDL_ttf at the size it appears on screen and cached per
 // (text, size, weight, colour), so a frame of unchanged labels costs no font work.
@@ -48,6 +51,7 @@ struct VideoConfig {
   int height = 720;
   bool headless = false;  // true: dummy video and audio drivers, no window on screen
   std::string title = "fourseat";
+  bool partialRedraw = true;  // false: the software renderer draws every frame whole
 };
 
 // One screen-aligned quad of a sprite batch (particles). Positions and sizes in reference pixels.
@@ -69,6 +73,9 @@ struct ImageLevel {
 // thread, so pictures made in parallel can have their copies made there too.
 std::vector<ImageLevel> Image_SmallerCopies(const uint32_t* argb8888, int w, int h);
 
+// Reads a PNG file as straight-alpha ARGB8888. False (and `out` empty) when it cannot be read.
+bool Image_LoadPng(const std::string& path, ImageLevel& out);
+
 // Counters for tests and the frame overlay; they only grow except `textCacheEntries`.
 struct VideoStats {
   uint64_t textRenders = 0;    // texts rendered by the font engine (cache misses)
@@ -76,6 +83,8 @@ struct VideoStats {
   int textCacheEntries = 0;    // textures held by the text cache now
   uint64_t worldQuadsDrawn = 0;
   uint64_t worldQuadsSkipped = 0;  // zero size, behind the camera or without a texture
+  uint64_t partialFrames = 0;      // frames drawn only where they changed
+  int64_t pixelsRedrawn = 0;       // window pixels drawn in the last frame (0: it had not changed)
 };
 
 class Video {
@@ -101,7 +110,9 @@ class Video {
   // window focus lost while down = Canceled. Only one pointer. Appends to `out`. Returns false
   // once quit was requested (window close); the Quit event itself is appended once.
   bool PollEvents(std::vector<InputEvent>& out);
-  // Sleeps until an event arrives or `timeoutMs` passes (idle frames). Leaves the event queued.
+  // Sleeps until an event other than a mouse motion arrives or `timeoutMs` passes. Leaves the
+  // events queued for PollEvents. A wait longer than a frame means nothing moves: the partial
+  // redraw then gives back what it keeps for moving frames.
   void WaitForEvent(int timeoutMs);
   Vec2 PointerPosition() const;  // current mouse, reference pixels
 

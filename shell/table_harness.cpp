@@ -35,6 +35,8 @@ TableHarness::TableHarness(const TableHarnessOptions& o) {
   if (o.video) {
     eng::VideoConfig config;
     config.headless = true;
+    config.width = o.width;
+    config.height = o.height;
     if (!app.InitVideo(config, &setupError)) setupError = "no headless video: " + setupError;
     app.SetDrawFrames(false);  // screenshots draw for themselves
   }

@@ -25,6 +25,7 @@ struct TableHarnessOptions {
   uint64_t seed = 1;
   bool turkish = false;
   bool video = false;                  // a headless window, for screenshots (frames are drawn only for them)
+  int width = 1280, height = 720;      // the headless window's size, when video is on
   std::filesystem::path storeFile;     // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
   GameObserver* observer = nullptr;    // told what happens, from the scene's start; cleared at the end

@@ -1,5 +1,6 @@
 // The SDL layer on the dummy video driver: a table frame saved and read back, which side of a
-// card shows, the letterbox, input translation, the text cache and the UI transform.
+// card shows, the letterbox, input translation, the text cache, the UI transform, and frames
+// drawn only where they changed.
 #include "engine/video.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -461,6 +463,108 @@ TEST_F(HeadlessVideo, GivenSprites_ThenSolidAndTexturedQuadsLandWhereAsked) {
   EXPECT_EQ(png.At(208, 100).g, 0);
   EXPECT_GT(png.At(300, 100).b, 250);
   std::filesystem::remove(path);
+}
+
+// A picture with something in every pixel: a gradient with a checker over it.
+std::vector<uint32_t> Pattern(int w, int h, uint32_t seed) {
+  std::vector<uint32_t> px(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t r = (x * 255 / w + seed * 40) & 0xFF, g = (y * 255 / h + seed * 90) & 0xFF;
+      uint32_t b = ((x / 4 + y / 4) % 2) ? 220 : 40, a = (x + y) % 7 == 0 ? 128 : 255;
+      px[size_t(y) * w + x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  return px;
+}
+
+// Frame k of a scene in which some things move, some change and most stay: the felt, a still
+// card, a still panel and a still picture drawn enlarged; a card flying, one turning, a panel
+// opening, a label that changes once, sparks, a turned picture, and a picture dropped halfway.
+void DrawMovingScene(Video& video, int k, const std::vector<TextureId>& pics, TextureId& dropped) {
+  Camera camera;
+  video.BeginFrame({0.02f, 0.1f, 0.05f, 1});
+  video.DrawUiTexture({0, 0, Video::kRefWidth, Video::kRefHeight}, pics[0]);
+  video.DrawWorldQuad(camera, CardModel({-4, -2, 0}, {0, 0, 0}), kCardW, kCardH, pics[1], pics[2]);
+  video.DrawWorldQuad(camera, CardModel({-4 + 0.7f * float(k), 2 - 0.3f * float(k), 0}, {0, 0, 12.0f * float(k)}),
+                      kCardW, kCardH, pics[1], pics[2]);
+  video.DrawWorldQuad(camera, CardModel({3, -1, 0}, {0, 15.0f * float(k), 0}), kCardW, kCardH, pics[1], pics[2]);
+  video.DrawUiRect({60, 480, 300, 180}, {0.1f, 0.1f, 0.15f, 0.85f}, 18);
+  video.DrawUiText(k < 5 ? "Score 10" : "Score 120", {210, 570}, 28, {1, 1, 1, 1}, Align::Center, Align::Center, true);
+  video.PushUiTransform({900, 300}, std::min(1.0f, 0.15f * float(k)));
+  video.DrawUiRect({780, 200, 240, 200}, {0.9f, 0.85f, 0.7f, 1}, 22);
+  video.DrawUiText("Bid", {900, 300}, 36, {0.1f, 0.1f, 0.1f, 1}, Align::Center, Align::Center, true);
+  video.PopUiTransform();
+  video.DrawUiTexture({1100, 80, 90, 60}, pics[3], {1, 1, 1, 0.9f}, 7.0f * float(k));
+  video.DrawUiTexture({250, 90, 130, 130}, pics[3]);  // still, scaled, under the sparks
+  if (dropped.IsValid()) {
+    video.DrawUiTexture({500, 60, 64, 64}, dropped);
+    if (k == 6) {
+      video.DestroyTexture(dropped);  // after its draw, within the frame
+      dropped = {};
+    }
+  }
+  std::vector<Sprite> sparks;
+  for (int i = 0; i < 12; ++i)
+    sparks.push_back({{200.0f + 60.0f * float(i), 120.0f + 9.0f * float(k * (i % 3))}, {10, 10}, float(i * 15),
+                      {1, 0.6f, 0.2f, 0.8f}});
+  video.DrawSprites(sparks, pics[3], true);
+  const Sprite dust[] = {{{640, 650}, {30.0f + 4.0f * float(k), 12}, 0, {0.5f, 0.5f, 0.5f, 0.5f}}};
+  video.DrawSprites(dust, TextureId{});
+}
+
+TEST(PartialRedraw, GivenFramesThatChangeInPlaces_WhenDrawnOnlyThere_ThenEachFrameIsTheFrameDrawnWhole) {
+  constexpr int kFrames = 10;
+  auto drawAll = [&](bool partial, std::vector<ImageLevel>& frames, std::vector<int64_t>& redrawn) {
+    Video video;
+    VideoConfig config;
+    config.headless = true;
+    config.width = 640;
+    config.height = 400;  // letterboxed: bars above and below
+    config.partialRedraw = partial;
+    std::string error;
+    ASSERT_TRUE(video.Init(config, &error)) << error;
+    std::vector<TextureId> pics;
+    const int sizes[][2] = {{64, 36}, {50, 72}, {50, 72}, {24, 24}};
+    for (uint32_t i = 0; i < 4; ++i) {
+      std::vector<uint32_t> px = Pattern(sizes[i][0], sizes[i][1], i);
+      pics.push_back(video.CreateTexture(sizes[i][0], sizes[i][1], px.data()));
+    }
+    std::vector<uint32_t> px = Pattern(32, 32, 7);
+    TextureId dropped = video.CreateTexture(32, 32, px.data());
+    std::string path = TempPng(partial ? "partial" : "whole");
+    // Frames 7 and 8 are the same: the second changes nothing.
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 7, 8}) {
+      DrawMovingScene(video, k, pics, dropped);
+      ASSERT_TRUE(video.SavePng(path));
+      video.Present();
+      redrawn.push_back(video.Stats().pixelsRedrawn);
+      if (k == 4) video.WaitForEvent(30);  // a pause longer than a frame: the picture at rest
+      frames.emplace_back();
+      ASSERT_TRUE(Image_LoadPng(path, frames.back()));
+    }
+    std::filesystem::remove(path);
+    if (partial) {
+      EXPECT_GT(video.Stats().partialFrames, 0u);
+    }
+  };
+  std::vector<ImageLevel> whole, partial;
+  std::vector<int64_t> wholePixels, partialPixels;
+  drawAll(false, whole, wholePixels);
+  drawAll(true, partial, partialPixels);
+  ASSERT_EQ(whole.size(), size_t(kFrames));
+  ASSERT_EQ(partial.size(), size_t(kFrames));
+  for (int i = 0; i < kFrames; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(partial[i].w, whole[i].w);
+    ASSERT_EQ(partial[i].h, whole[i].h);
+    int differ = 0;
+    for (size_t p = 0; p < whole[i].px.size(); ++p) differ += partial[i].px[p] != whole[i].px[p] ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(wholePixels[i], 640 * 400);
+  }
+  EXPECT_EQ(partialPixels[0], 640 * 400);  // the first frame is drawn whole
+  EXPECT_LT(partialPixels[6], 640 * 400 / 2);
+  EXPECT_EQ(partialPixels[8], 0);  // the same frame again: nothing is drawn
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ struct TableOptions {
   uint64_t seed = 1;
   bool turkish = false;
   bool video = false;
+  int width = 1280, height = 720;  // the headless window's size, when video is on
   std::filesystem::path storeFile;  // empty: an in-memory store
   std::function<void(eng::KvStore&)> before;  // stored keys set before the scene starts
   bool writableFile = true;  // the settings file is expected to take writes
@@ -114,6 +115,8 @@ inline TableHarnessOptions HarnessOptions(const TableOptions& o, Recorder& rec) 
   h.seed = o.seed;
   h.turkish = o.turkish;
   h.video = o.video;
+  h.width = o.width;
+  h.height = o.height;
   h.storeFile = o.storeFile;
   h.observer = &rec;
   h.before = [o](eng::KvStore& s) {
