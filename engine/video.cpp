@@ -489,7 +489,12 @@ bool Video::IsHeadless() const { return impl_->headless; }
 bool Video::PollEvents(std::vector<InputEvent>& out) {
   Impl& m = *impl_;
   if (!m.videoStarted) return !m.quit;
-  m.UpdateLetterbox();
+  // When nothing came since the last frame the window kept its size: a new size comes with an event.
+  if (!m.nothingCame) {
+    m.UpdateLetterbox();
+    m.ReadEvents();
+  }
+  m.nothingCame = false;
   auto pointer = [&](PointerPhase phase, Vec2 pos) {
     InputEvent e;
     e.type = InputEvent::Type::Pointer;
@@ -497,8 +502,6 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
     e.pos = pos;
     out.push_back(e);
   };
-  if (!m.nothingCame) m.ReadEvents();
-  m.nothingCame = false;
   SDL_Event ev;
   size_t held = 0;
   while (held < m.heldMotion.size() ? (ev = m.heldMotion[held++], true)
