@@ -265,15 +265,46 @@ void World::StartPending() {
   }
 }
 
+void Component::Update() {
+  if (world_) world_->baseUpdateOf_ = this;
+}
+
 void World::UpdateAll() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].component.get();
-    if (!c->started_ || !IsActive(components_[i].owner)) continue;
-    Trap_Run("update", [&] { c->Update(); });
+  if (updatingStale_ || prune_) {
+    updating_.clear();
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (!components_[i].noUpdate) updating_.push_back(uint32_t(i));
+    updatingStale_ = false;
+    prune_ = false;
+  }
+  // A frame at rest touches only the components whose Update acts.
+  for (size_t k = 0; k < updating_.size(); ++k) {
+    size_t i = updating_[k];
+    UpdateSlot(i);
+    if (updatingStale_) {
+      // An Update added or removed components: go on through the list as it now stands.
+      for (size_t j = i + 1; j < components_.size(); ++j) UpdateSlot(j);
+      return;
+    }
+  }
+}
+
+void World::UpdateSlot(size_t i) {
+  ComponentSlot& slot = components_[i];
+  if (slot.noUpdate) return;
+  Component* c = slot.component.get();
+  if (!c->started_ || !IsActive(slot.owner)) return;
+  baseUpdateOf_ = nullptr;
+  Trap_Run("update", [&] { c->Update(); });
+  // The base Update changed nothing, so slot i is still this component's.
+  if (baseUpdateOf_ == c) {
+    components_[i].noUpdate = true;
+    prune_ = true;
   }
 }
 
 void World::RebuildFixedList() {
+  updatingStale_ = true;
   fixed_.clear();
   for (ComponentSlot& s : components_)
     if (s.component->UsesFixedUpdate()) fixed_.push_back(&s);
@@ -313,6 +344,8 @@ std::vector<const Component*> World::DrawList() const {
 void World::Clear() {
   components_.clear();
   fixed_.clear();
+  updating_.clear();
+  updatingStale_ = true;
   unstarted_ = 0;
   // Keep the slots and bump their generations, so handles from the old scene stay stale.
   freeList_.clear();

@@ -42,7 +42,9 @@ class Component {
  public:
   virtual ~Component() = default;
   virtual void Start() {}
-  virtual void Update() {}
+  // The base Update does nothing, and the world stops calling it for this component (so an
+  // override never calls it).
+  virtual void Update();
   virtual void FixedUpdate() {}
   // The app went to the background (true) or came back (false); the app is about to quit. Called
   // on every started component of the scene, active or not.
@@ -141,21 +143,30 @@ class World {
   void Touch() { ++version_; }
 
  private:
+  friend class Component;
   struct Object;
   struct ComponentSlot {
     std::unique_ptr<Component> component;
     ObjectId owner;
+    bool noUpdate = false;  // its Update is the base one, which does nothing
   };
   Object* Get(ObjectId id);
   const Object* Get(ObjectId id) const;
   void Attach(ObjectId id, std::unique_ptr<Component> c);
-  void RebuildFixedList();
+  void RebuildFixedList();  // after components were added or removed
+  void UpdateSlot(size_t i);
 
   std::vector<Object> objects_;        // index 0 unused
   std::vector<uint32_t> freeList_;
   std::vector<ComponentSlot> components_;
   size_t unstarted_ = 0;  // components added and not yet started
   std::vector<ComponentSlot*> fixed_;  // the components with a FixedUpdate, in addition order
+  // The components whose Update may act (indices into components_, in order), rebuilt after
+  // components were added or removed (stale) or found to do nothing (prune).
+  std::vector<uint32_t> updating_;
+  bool updatingStale_ = true;
+  bool prune_ = false;
+  const Component* baseUpdateOf_ = nullptr;  // set by Component::Update: that component's Update does nothing
   uint64_t version_ = 1;
 };
 

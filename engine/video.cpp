@@ -25,8 +25,10 @@
 
 #include "common/log.h"
 #include "engine/redraw.h"
-#include "platform/graphics_device.h"
+#include "engine/window_events.h"
 #include "platform/display.h"
+#include "platform/fd_wait.h"
+#include "platform/graphics_device.h"
 #include "platform/file_write.h"
 
 namespace fs::eng {
@@ -49,6 +51,7 @@ constexpr size_t kFontCacheCapacity = 12;        // open font sizes kept
 constexpr int kMaxTextPixelSize = 400;           // larger text is drawn scaled up
 constexpr int64_t kTextCachePixelBudget = 1500000;  // pixels of all cached text textures together
 constexpr int kFrameWaitMs = 20;                 // waits longer than this are between frames at rest
+constexpr int kWaitsUnread = 10;                 // SDL reads at least every 10th wait (0.5 s at rest)
 constexpr size_t kCircleCacheCapacity = 48;      // corner radii kept for rounded rectangles
 constexpr uint64_t kDiscSerials = 1ull << 62;    // a disc's serial: this plus its radius
 constexpr int kTiltGrid = 8;                     // cells per side of a quad seen at an angle
@@ -215,6 +218,14 @@ struct Video::Impl {
   bool pointerDown = false;
   Vec2 lastPointer;
   std::vector<SDL_Event> heldMotion;  // taken off SDL's queue while waiting, not yet handled
+  // The window system's connection, waited on directly between frames (-1: SDL waits).
+  // `readDry`: SDL read all it had (SDL_PumpEvents) and nothing has been sent to or read from the
+  // window system since, so a wait needs only to watch the connection. `nothingCame`: and a wait
+  // on it then timed out, so the next PollEvents takes what SDL's queue holds without reading.
+  int eventFd = -1;
+  bool readDry = false;
+  bool nothingCame = false;
+  int waitsUnread = 0;  // waits since SDL last read: its own upkeep (a quit from a signal) runs in a read
 
   // Letterbox: reference pixel p lands on window pixel p * scale + offset.
   int outW = 1280, outH = 720;
@@ -256,6 +267,17 @@ struct Video::Impl {
   std::vector<std::shared_ptr<TextureData>> retiredData, retiredDataBefore;
 
   VideoStats stats;
+
+  // SDL reads the window system's events into its queue.
+  void ReadEvents() {
+    SDL_PumpEvents();
+    readDry = eventFd >= 0;
+    waitsUnread = 0;
+  }
+  void ForgetRead() {
+    readDry = false;
+    nothingCame = false;
+  }
 
   void UpdateLetterbox() {
     if (!renderer) return;
@@ -416,6 +438,8 @@ bool Video::Init(const VideoConfig& config, std::string* error) {
     return fail(std::string("fonts missing: ") + kFontRegularPath + " and " + kFontBoldPath +
                 " are needed (Debian package fonts-dejavu-core)");
   m.UpdateLetterbox();
+  m.eventFd = m.headless ? -1 : WindowEvents_Fd(m.window);
+  m.ForgetRead();
   m.quit = false;
   m.pointerDown = false;
   return true;
@@ -449,6 +473,8 @@ void Video::Shutdown() {
   m.renderer = nullptr;
   if (m.window) SDL_DestroyWindow(m.window);
   m.window = nullptr;
+  m.eventFd = -1;
+  m.ForgetRead();
   if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   m.videoStarted = false;
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -463,7 +489,12 @@ bool Video::IsHeadless() const { return impl_->headless; }
 bool Video::PollEvents(std::vector<InputEvent>& out) {
   Impl& m = *impl_;
   if (!m.videoStarted) return !m.quit;
-  m.UpdateLetterbox();
+  // When nothing came since the last frame the window kept its size: a new size comes with an event.
+  if (!m.nothingCame) {
+    m.UpdateLetterbox();
+    m.ReadEvents();
+  }
+  m.nothingCame = false;
   auto pointer = [&](PointerPhase phase, Vec2 pos) {
     InputEvent e;
     e.type = InputEvent::Type::Pointer;
@@ -473,7 +504,8 @@ bool Video::PollEvents(std::vector<InputEvent>& out) {
   };
   SDL_Event ev;
   size_t held = 0;
-  while (held < m.heldMotion.size() ? (ev = m.heldMotion[held++], true) : SDL_PollEvent(&ev) != 0) {
+  while (held < m.heldMotion.size() ? (ev = m.heldMotion[held++], true)
+                                    : SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (ev.type) {
       case SDL_QUIT:
         if (!m.quit) {
@@ -552,9 +584,10 @@ void Video::WaitForEvent(int timeoutMs) {
   if (timeoutMs > kFrameWaitMs) m.redraw.Rest();  // waiting longer than a frame: nothing moves
   const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);
   for (;;) {
+    // What came on the connection into SDL's queue (SDL_WaitEventTimeout reads it itself).
+    if (m.eventFd >= 0 && (!m.readDry || ++m.waitsUnread >= kWaitsUnread)) m.ReadEvents();
     // Mouse motion does not end the wait (the next frame sees it in time); anything else does.
-    // The motion is kept, in order, for the next PollEvents. (SDL_WaitEventTimeout reads the
-    // window system's new events first.)
+    // The motion is kept, in order, for the next PollEvents.
     int motion = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
     int all = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (all > motion) return;
@@ -566,7 +599,19 @@ void Video::WaitForEvent(int timeoutMs) {
     }
     Uint64 now = SDL_GetTicks64();
     if (now >= deadline) return;
-    SDL_WaitEventTimeout(nullptr, int(deadline - now));
+    if (m.eventFd >= 0) {
+      // A wait at rest reads nothing: SDL reads (several times over, in SDL_WaitEventTimeout)
+      // only once something came.
+      FdWait w = FdWait_Readable(m.eventFd, int(deadline - now));
+      if (w == FdWait::TimedOut) {
+        m.nothingCame = m.readDry;
+        return;
+      }
+      m.ForgetRead();
+      if (w == FdWait::Failed) m.eventFd = -1;  // SDL waits from now on
+    } else {
+      SDL_WaitEventTimeout(nullptr, int(deadline - now));
+    }
   }
 }
 
@@ -783,6 +828,7 @@ void Video::Impl::DrawFrame() {
 void Video::Present() {
   Impl& m = *impl_;
   if (!m.renderer) return;
+  m.ForgetRead();  // presenting talks to the window system, which may read events on the way
   if (!m.frameOpen) {
     // The last frame again (the window was uncovered): the software renderer's window still
     // holds it; another renderer's back buffer does not.

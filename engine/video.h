@@ -112,7 +112,8 @@ class Video {
   bool PollEvents(std::vector<InputEvent>& out);
   // Sleeps until an event other than a mouse motion arrives or `timeoutMs` passes. Leaves the
   // events queued for PollEvents. A wait longer than a frame means nothing moves: the partial
-  // redraw then gives back what it keeps for moving frames.
+  // redraw then gives back what it keeps for moving frames. On X11 it sleeps on the window
+  // system's connection itself, and a wait in which nothing came costs no reading of it.
   void WaitForEvent(int timeoutMs);
   Vec2 PointerPosition() const;  // current mouse, reference pixels
 

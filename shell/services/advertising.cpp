@@ -159,9 +159,12 @@ void Advertising::ShowForm(std::shared_ptr<ConsentForm> form, std::function<void
 
 void Advertising::DeliverEvents() {
   // Only what was due when the call began: a completion that asks again is answered next time.
-  std::deque<std::function<void()>> now;
-  now.swap(due_);
-  for (auto& fn : now) fn();
+  // (Called every frame: a frame with nothing due makes no list.)
+  if (!due_.empty()) {
+    std::deque<std::function<void()>> now;
+    now.swap(due_);
+    for (auto& fn : now) fn();
+  }
   CheckWrite();
 }
 

@@ -267,6 +267,67 @@ TEST(Scene, GivenAScene_ThenEveryComponentIsRegisteredBeforeAnyStartAndFixedStep
   EXPECT_NEAR(counter->fixed, 50, 2);
 }
 
+class Logs : public Component {
+ public:
+  Logs(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void Update() override { log_.push_back(name_); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+class Still : public Component {};  // the base Update
+
+// On its second Update it adds a logging component on a new object and destroys `victim`.
+class Spawns : public Component {
+ public:
+  Spawns(std::vector<std::string>& log, ObjectId victim) : log_(log), victim_(victim) {}
+  void Update() override {
+    log_.push_back("S");
+    if (++calls_ != 2) return;
+    world().AddComponent<Logs>(world().Create("e"), log_, "E");
+    world().Destroy(victim_);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  ObjectId victim_;
+  int calls_ = 0;
+};
+
+TEST(Scene, GivenComponentsAddedDestroyedAndDeactivated_ThenEachActiveUpdateRunsOnceAFrameInOrder) {
+  App app;
+  std::vector<std::string> log;
+  ObjectId c;
+  app.RegisterScene(1, [&](App& a) {
+    World& w = a.world();
+    w.AddComponent<Logs>(w.Create("a"), log, "A");
+    ObjectId b = w.Create("b");
+    w.AddComponent<Still>(b);
+    w.AddComponent<Logs>(b, log, "B");
+    c = w.Create("c");
+    w.AddComponent<Still>(c);
+    w.AddComponent<Logs>(c, log, "C");
+    w.AddComponent<Spawns>(w.Create("d"), log, b);
+  });
+  app.LoadScene(1);
+  auto frame = [&] {
+    log.clear();
+    app.Step(kFrame);
+    std::string out;
+    for (const std::string& s : log) out += s;
+    return out;
+  };
+  EXPECT_EQ(frame(), "ABCS");
+  EXPECT_EQ(frame(), "ABCS");  // E is added and b destroyed after them
+  EXPECT_EQ(frame(), "ACSE");  // E starts in the next frame
+  app.world().SetActive(c, false);
+  EXPECT_EQ(frame(), "ASE");
+  app.world().SetActive(c, true);
+  EXPECT_EQ(frame(), "ACSE");
+}
+
 // A sequence started from a fixed step (or any callback of a frame) counts its waits from that
 // frame: Wait(0) resumes in the next frame, never in the one that started it.
 class StartsInFixedStep : public Component {
