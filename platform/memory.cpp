@@ -14,6 +14,9 @@ void Memory_ReturnFreedPagesEarly() {
   // threshold grows with every such block freed, and later ones then stay in the heap).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // = 128 KiB free at the top of the heap is given back
+  // One heap for every thread: the worker threads (store writer, hosted database, analytics)
+  // allocate little, and each arena of their own would keep its pages (about 1 MB at the table).
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
