@@ -20,28 +20,14 @@
 
 #include "common/log.h"
 #include "engine/kv_store.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs::eng {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name) {
-    path_ = stdfs::temp_directory_path() / ("fourseat-lock-" + name + "-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(std::random_device{}()));
-    stdfs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    stdfs::remove_all(path_, ec);
-  }
-  const stdfs::path& path() const { return path_; }
-
- private:
-  stdfs::path path_;
-};
+using TempFolder = test::ScopedFolder;
 
 // Waits for a bounded while until `done` holds.
 bool WaitFor(const std::function<bool()>& done) {

@@ -27,6 +27,7 @@
 
 #include "common/log.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs::eng {
 namespace {
@@ -36,25 +37,7 @@ using test::MakeFolderUnwritableForChild;
 using test::MakeFolderWritableForChild;
 using test::RunInChild;
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = stdfs::temp_directory_path() /
-            ("fourseat-kv-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(std::random_device{}()));
-    stdfs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    stdfs::permissions(path_, stdfs::perms::owner_all, stdfs::perm_options::add, ec);
-    stdfs::remove_all(path_, ec);
-  }
-  const stdfs::path& path() const { return path_; }
-
- private:
-  stdfs::path path_;
-};
+using TempFolder = test::ScopedFolder;
 
 std::string ReadBytes(const stdfs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -39,6 +39,7 @@
 #include "table/collect_the_papers.h"
 #include "table/computer_players.h"
 #include "table/drag_and_drop.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs::test {
 
@@ -215,12 +216,6 @@ struct Table : RecorderHolder, TableHarness {
   }
 };
 
-inline std::filesystem::path TempFolder(const std::string& name) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("fourseat-match-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+inline std::filesystem::path TempFolder(const std::string& name) { return FreshFolder("match-" + name); }
 
 }  // namespace fs::test

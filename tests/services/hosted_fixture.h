@@ -28,6 +28,7 @@
 #include "common/log.h"
 #include "platform/paths.h"
 #include "shell/services/hosted_database.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs::test {
 
@@ -82,23 +83,7 @@ inline bool InCi() {
     }                                                                                  \
   } while (0)
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = stdfs::temp_directory_path() / ("fourseat-hosted-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
-    stdfs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    stdfs::remove_all(path_, ec);
-  }
-  const stdfs::path& path() const { return path_; }
-
- private:
-  stdfs::path path_;
-};
+using TempFolder = ScopedFolder;
 
 // Every log line while it lives, from any thread.
 class LogCapture {

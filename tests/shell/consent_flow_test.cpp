@@ -20,6 +20,7 @@
 #include "shell/services/advertising.h"
 #include "shell/shared/game_context.h"
 #include "shell/shared/prefs_keys.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs {
 namespace {
@@ -28,12 +29,7 @@ namespace stdfs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCheckScene = 2;
 
-stdfs::path TempFolder(const std::string& name) {
-  stdfs::path d = stdfs::temp_directory_path() / ("fourseat-consent-" + name + "-" + std::to_string(getpid()));
-  stdfs::remove_all(d);
-  stdfs::create_directories(d);
-  return d;
-}
+stdfs::path TempFolder(const std::string& name) { return test::FreshFolder("consent-" + name); }
 
 // Turns the folder into a plain file: nothing can be opened or made in it any more.
 void Break(const stdfs::path& folder) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace fs::testing {
 
 struct ProgramRun {
@@ -31,13 +33,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::string& args
   return r;
 }
 
-inline std::filesystem::path TempDir(const std::string& name) {
-  std::filesystem::path d =
-      std::filesystem::temp_directory_path() / ("fourseat-program-" + name + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(d);
-  std::filesystem::create_directories(d);
-  return d;
-}
+inline std::filesystem::path TempDir(const std::string& name) { return test::FreshFolder("program-" + name); }
 
 // A folder in which no file can be made. Root passes permission checks, so for root it is /proc,
 // where no name can be created; for anyone else a folder of its own without write permission.
